@@ -1,0 +1,15 @@
+// Kelvarin: works out the volume of a piece of lumber in board feet.
+
+#include "Unit1.h"
+#include "platform/startup.h"
+#include "platform/tapplication.h"
+
+int main(int argc, char *argv[])
+{
+    return platform::runProgram(argc, argv, [] {
+        Application->Initialize();
+        Application->SetTitle(QStringLiteral("Kelvarin"));
+        Application->CreateForm(Form1);
+        Application->Run();
+    });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/fieldvalue.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+// Insert or overwrite: one mode shared by every field of the application.
+enum class EditMode { Insert, Overwrite };
+
+// Where the caret goes for a caret movement.
+enum class CaretMove { Left, Right, WordLeft, WordRight, Home, End };
+
+// One entry of a field's undo history.
+struct UndoEntry {
+    enum class Kind { Inserted, Deleted };
+    Kind kind = Kind::Inserted;
+    qsizetype position = 0;
+    QString text;
+
+    friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
+};
+
+// The editing state of one whole-number field and the rules by which the user may change it.
+// Positions are 0-based and lie between characters: 0 is before the first character and
+// text().size() after the last. The selection runs between the anchor and the caret.
+// Every operation changes only this state; the widget shows it and the field commits it.
+class FieldEditor {
+public:
+    FieldEditor() = default;
+    explicit FieldEditor(QString text) : text_(std::move(text)) {}
+
+    const QString &text() const { return text_; }
+    qsizetype caret() const { return caret_; }
+    qsizetype anchor() const { return anchor_; }
+    bool hasSelection() const { return caret_ != anchor_; }
+    qsizetype selectionStart() const { return std::min(caret_, anchor_); }
+    qsizetype selectionEnd() const { return std::max(caret_, anchor_); }
+    QString selectedText() const;
+    const std::vector<UndoEntry> &undoHistory() const { return undo_; }
+    bool canUndo() const { return !undo_.empty(); }
+
+    // --- the user's edits; each returns whether the text changed ---
+
+    // A typed character, judged by the typing rules and then inserted by the inserting rules.
+    bool typeCharacter(QChar c, EditMode mode);
+    // Pasted or dropped text: inserted whole, or not at all.
+    bool insertText(const QString &text, EditMode mode);
+    // Backspace: the selection, or else the character before the caret.
+    bool deleteBackward();
+    // Delete: the selection, or else the character after the caret.
+    bool deleteForward();
+    // Cut and the menu's Delete: the selection, if any.
+    bool deleteSelection();
+    // Takes back the newest entry of the undo history. A deletion is taken back by inserting its
+    // text again under the inserting rules; an entry that no longer matches the text is dropped.
+    bool undo(EditMode mode);
+
+    // --- caret and selection ---
+    void moveCaret(CaretMove move, bool extendSelection);
+    void setCaret(qsizetype position, bool extendSelection = false);
+    void select(qsizetype anchor, qsizetype caret);
+    void selectAll(); // anchor at the start, caret after the last character
+    void clearSelection();
+
+    // --- the field's own writes: never entered in the undo history ---
+
+    // Replaces the text (unless it is already shown), puts the caret at the start, selects nothing.
+    void writeText(const QString &text);
+    // A step by `amount` (positive: up, negative: down) from the text's value, as stepping does:
+    // a step up stops at bounds.max, a step down at bounds.min, neither applies the other bound.
+    // The caret then goes to where the selection began, if that is still inside the text.
+    void step(std::int32_t amount, FieldBounds bounds);
+
+private:
+    bool insertAccepted(const QString &insertion, EditMode mode, bool record);
+    void removeRange(qsizetype from, qsizetype to, bool record);
+
+    QString text_;
+    qsizetype caret_ = 0;
+    qsizetype anchor_ = 0;
+    std::vector<UndoEntry> undo_;
+};
+
+// The typing rules for one character, given the text, caret and selection before it.
+bool isCharacterAccepted(const FieldEditor &editor, QChar c);
+
+// The inserting rule for the text to insert, given the text left once the selection (or the
+// overwritten character) is gone: an optional leading "-" the text does not already begin with,
+// then ASCII digits only.
+bool isInsertionAccepted(const QString &remainingText, const QString &insertion);
+
+} // namespace core

@@ -1,0 +1,112 @@
+#include "platform/startup.h"
+
+#include "core/errortext.h"
+#include "platform/tapplication.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <exception>
+#include <typeinfo>
+
+namespace platform {
+
+namespace {
+
+// Messages Qt prints while the application object is being built. They are held back: if the
+// display cannot be opened, the first of them says why, in one line, instead of a cascade.
+QStringList &heldMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages().append(qFormatLogMessage(type, context, text));
+        return;
+    }
+    QString reason = heldMessages().isEmpty() ? text : heldMessages().constFirst();
+    reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+    std::fprintf(stderr, "%s: cannot start, no usable display: %s\n", KELVARIN_EXECUTABLE,
+                 qPrintable(reason));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void releaseHeldMessages()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const QString &message : std::as_const(heldMessages()))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    heldMessages().clear();
+}
+
+QString demangled(const char *name)
+{
+    int status = 0;
+    char *readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    const QString result = QString::fromLatin1(status == 0 && readable ? readable : name);
+    std::free(readable);
+    return result;
+}
+
+// Where a type lives: the file of the module that defines it, and its address there.
+QString moduleOf(const void *address)
+{
+    Dl_info info{};
+    if (dladdr(address, &info) != 0 && info.dli_fname && *info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
+    return QStringLiteral(KELVARIN_EXECUTABLE);
+}
+
+void reportStartupFailure(const std::type_info &type, const QString &message)
+{
+    const QString text = core::startupErrorText(demangled(type.name()), moduleOf(&type),
+                                                reinterpret_cast<quintptr>(&type), message);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
+                        QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+}
+
+} // namespace
+
+int runProgram(int &argc, char **argv, const std::function<void()> &body)
+{
+    previousHandler = qInstallMessageHandler(startupMessageHandler);
+    try {
+        TApplication application(argc, argv);
+        releaseHeldMessages();
+        try {
+            body();
+        } catch (const std::exception &error) {
+            reportStartupFailure(typeid(error), QString::fromLocal8Bit(error.what()));
+            return 1;
+        } catch (...) {
+            const std::type_info *type = abi::__cxa_current_exception_type();
+            reportStartupFailure(type ? *type : typeid(void), QString());
+            return 1;
+        }
+    } catch (const std::exception &error) {
+        releaseHeldMessages();
+        reportStartupFailure(typeid(error), QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Runs the program's start-up sequence `body` inside a fresh application object. A failure
+// during start-up is reported on stderr (and in a box when a display is there) and gives exit
+// code 1; a normal end gives 0. Without a usable display the program says so in one line.
+int runProgram(int &argc, char **argv, const std::function<void()> &body);
+
+} // namespace platform

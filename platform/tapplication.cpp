@@ -1,0 +1,133 @@
+#include "platform/tapplication.h"
+
+#include "core/errortext.h"
+#include "platform/regionalsettings.h"
+
+#include <QDir>
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+#include <QWheelEvent>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+void loadApplicationIcon()
+{
+    // The program's icon images live under :/MAINICON, one file per size.
+    const QDir images(QStringLiteral(":/MAINICON"));
+    QIcon icon;
+    for (const QString &name : images.entryList(QDir::Files))
+        icon.addFile(images.filePath(name));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
+void cancelMouseCapture()
+{
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    Application = this;
+    setOrganizationName(QStringLiteral(KELVARIN_ORGANIZATION));
+    setApplicationName(QStringLiteral(KELVARIN_EXECUTABLE));
+    setApplicationVersion(QStringLiteral(KELVARIN_VERSION));
+    setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
+    // Forms ask for the classic dialog font; use a metric-compatible face where it is missing.
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    platform::reloadFormatSettings();
+    loadApplicationIcon();
+}
+
+TApplication::~TApplication()
+{
+    forms_.clear();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+QString TApplication::Title() const
+{
+    return applicationDisplayName();
+}
+
+void TApplication::SetTitle(const QString &title)
+{
+    setApplicationDisplayName(title);
+}
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form)
+{
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (TForm *main = MainForm()) {
+        main->show();
+        exec();
+    }
+    // Destroy the forms, newest first.
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), core::uncaughtErrorText(message),
+                    QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        if (event->type() == QEvent::Wheel && redirectWheel(receiver, event))
+            return true;
+        return QApplication::notify(receiver, event);
+    } catch (const EAbort &) {
+        cancelMouseCapture();
+    } catch (const std::exception &error) {
+        cancelMouseCapture();
+        ShowException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        cancelMouseCapture();
+        ShowException(QStringLiteral("Unknown error"));
+    }
+    return true;
+}
+
+// The mouse wheel acts on the control that has the keyboard focus, wherever the pointer is.
+bool TApplication::redirectWheel(QObject *receiver, QEvent *event)
+{
+    auto *target = qobject_cast<QWidget *>(receiver);
+    QWidget *focus = focusWidget();
+    if (!target || !focus || focus == target || focus->window() != target->window())
+        return false;
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const QPointF global = wheel->globalPosition();
+    QWheelEvent forwarded(focus->mapFromGlobal(global), global, wheel->pixelDelta(),
+                          wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                          wheel->inverted(), wheel->source(), wheel->pointingDevice());
+    QApplication::notify(focus, &forwarded);
+    event->setAccepted(forwarded.isAccepted());
+    return true;
+}
+
+bool TApplication::event(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        platform::reloadFormatSettings();
+    return QApplication::event(event);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/tform.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+// An error that ends the handling of an event quietly, without a message.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// The application object: owns the forms, runs the event loop and reports the errors that no
+// event handler caught.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    void Initialize();
+    QString Title() const;
+    void SetTitle(const QString &title);
+
+    // Creates a form of class Form and takes ownership of it; the first form created is the
+    // main form. `reference` points at the new form while it is built and afterwards, and is
+    // cleared if building it fails.
+    template <typename Form> void CreateForm(Form *&reference);
+
+    // Shows the main form and handles events until it is closed; then destroys the forms.
+    void Run();
+
+    TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Reports an error that escaped an event handler: a modal box captioned with the title.
+    void ShowException(const QString &message);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+    bool redirectWheel(QObject *receiver, QEvent *event);
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The one application object, while it exists.
+extern TApplication *Application;
+
+template <typename Form> void TApplication::CreateForm(Form *&reference)
+{
+    try {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        form->Loaded();
+        adoptForm(std::move(form));
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The standard controls a form is built from.
+
+// A caption. Never takes the focus; sizes itself to its caption when its form is loaded.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+};
+
+// A push button. Pressed by a click, or by Space or Enter while it has the focus, and drawn as
+// the default button while it has the focus. The arrow keys move the focus on from it.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TButton(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+// A one-line text box the user may type in.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    // Replaces the text; assigning the text already shown changes nothing (caret and selection
+    // included).
+    void SetText(const QString &text);
+};

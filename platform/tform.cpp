@@ -1,0 +1,85 @@
+#include "platform/tform.h"
+
+#include "core/formscale.h"
+#include "platform/tcontrols.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QVariant>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kDesignedPixelsPerInch = 96;
+
+int intProperty(const QObject *object, const char *name, int fallback)
+{
+    const QVariant value = object->property(name);
+    return value.isValid() ? value.toInt() : fallback;
+}
+
+// Applies a FontHeight (character height in pixels at the designed resolution) to a widget.
+void applyFontHeight(QWidget *widget, int screenPixelsPerInch)
+{
+    const int height = intProperty(widget, "FontHeight", 0);
+    if (height == 0)
+        return;
+    QFont font = widget->font();
+    font.setPixelSize(core::mulDiv(std::abs(height), screenPixelsPerInch, kDesignedPixelsPerInch));
+    widget->setFont(font);
+}
+
+} // namespace
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
+
+int TForm::TextHeight(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
+}
+
+void TForm::applyFontHeights()
+{
+    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    applyFontHeight(this, ppi);
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        applyFontHeight(child, ppi);
+}
+
+void TForm::scaleLayout(int measuredTextHeight)
+{
+    const core::FormScale scale{measuredTextHeight, intProperty(this, "TextHeight", 13)};
+    if (scale.isIdentity())
+        return;
+    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        child->setGeometry(scale.apply(child->geometry()));
+        if (qobject_cast<TLabel *>(child)) {
+            // Caption fonts scale in whole points.
+            QFont font = child->font();
+            const int points = core::mulDiv(font.pixelSize(), 72, ppi);
+            font.setPixelSize(core::mulDiv(scale.apply(points), ppi, 72));
+            child->setFont(font);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(child)) {
+            // A text box's height follows its font.
+            edit->resize(edit->width(), edit->sizeHint().height());
+        }
+    }
+    resize(scale.apply(size()));
+}
+
+void TForm::Loaded()
+{
+    applyFontHeights();
+    scaleLayout(TextHeight(font()));
+    for (TLabel *label : findChildren<TLabel *>())
+        label->resize(label->sizeHint());
+    if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
+        setFixedSize(size());
+    const QVariant left = property("Left");
+    const QVariant top = property("Top");
+    if (left.isValid() && top.isValid())
+        move(left.toInt(), top.toInt());
+}

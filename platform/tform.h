@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+// The base of every form. A form's description (a Qt Designer file) holds its controls and
+// settings; Qt's form loader applies most of them, and Loaded() does the rest the way the
+// classic forms did:
+//  - fonts given by character height in pixels (dynamic property FontHeight, negative as in
+//    the description) on the form and on controls with a font of their own;
+//  - scaling of the whole layout when the window font's text is not TextHeight pixels high;
+//  - labels sized to their captions;
+//  - a fixed client size (BorderStyle bsSingle) and the designed Left, Top screen position.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    // Called once by the application object after the form is built.
+    void Loaded();
+
+    // The height in pixels of the text "0" in `font`, as the layout rules measure it.
+    static int TextHeight(const QFont &font);
+
+private:
+    void applyFontHeights();
+    void scaleLayout(int measuredTextHeight);
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/fieldeditor.h"
+#include "core/spinbutton.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QMenu;
+
+// A one-line whole-number field with a spin button at its right end.
+//
+// The text is what the user edits; Value is worked out from it on each read. When the field
+// loses the focus it commits: the number is brought within MinValue..MaxValue and the text
+// written anew, unless the text's value is the one committed last. Typing, pasting, dropping,
+// undo and stepping follow the rules of core::FieldEditor.
+class TIntSpinEdit : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int Value READ Value WRITE SetValue USER true)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY OnChange)
+    Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(int LineSize READ LineSize WRITE SetLineSize)
+    Q_PROPERTY(int PageSize READ PageSize WRITE SetPageSize)
+    Q_PROPERTY(int Interval READ Interval WRITE SetInterval)
+    Q_PROPERTY(int CaretBlinkRate READ CaretBlinkRate WRITE SetCaretBlinkRate)
+    Q_PROPERTY(bool AutoSelect READ AutoSelect WRITE SetAutoSelect)
+    Q_PROPERTY(bool SpinBtnDiag READ SpinBtnDiag WRITE SetSpinBtnDiag)
+
+public:
+    explicit TIntSpinEdit(QWidget *parent = nullptr);
+    ~TIntSpinEdit() override;
+
+    // The value of the text: 0 when it is empty or unreadable (the latter also signals
+    // OnValidationError), saturated to the 32-bit range.
+    std::int32_t Value() const;
+    // Writes the number as the field's text (not a commit).
+    void SetValue(int value);
+
+    QString text() const { return editor_.text(); }
+    void setText(const QString &text);
+    std::int32_t committedValue() const { return committed_; }
+
+    int MinValue() const { return bounds_.min; }
+    void SetMinValue(int value) { bounds_.min = value; }
+    int MaxValue() const { return bounds_.max; }
+    void SetMaxValue(int value) { bounds_.max = value; }
+    int LineSize() const { return lineSize_; }
+    void SetLineSize(int value) { lineSize_ = value; }
+    int PageSize() const { return pageSize_; }
+    void SetPageSize(int value) { pageSize_ = value; }
+    int Interval() const { return interval_; }
+    void SetInterval(int milliseconds) { interval_ = milliseconds; }
+    int CaretBlinkRate() const { return caretBlinkRate_; }
+    void SetCaretBlinkRate(int milliseconds);
+    bool AutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool on) { autoSelect_ = on; }
+    bool SpinBtnDiag() const { return split_ == core::SpinSplit::Diagonal; }
+    void SetSpinBtnDiag(bool on);
+
+    const core::FieldEditor &editor() const { return editor_; }
+
+    // Insert or overwrite, shared by every field; the Insert key switches it.
+    static core::EditMode editMode();
+    static void setEditMode(core::EditMode mode);
+
+    // Where the parts are, in the field's coordinates.
+    QRect spinButtonRect() const;
+    QRect textAreaRect() const;
+    core::SpinPart spinPartAt(const QPoint &position) const;
+
+    // The context menu with its commands enabled as they apply now. The caller owns it.
+    QMenu *createContextMenu(QWidget *parent = nullptr);
+
+    // Steps by `amount` (positive up, negative down) as a key, the wheel or the button does.
+    void stepBy(int amount);
+
+    bool isCaretShown() const { return caretShown_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void OnChange();
+    void OnValidationError();
+    void OnSpinBtnUpClick();
+    void OnSpinBtnDownClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void commit();
+    void edited(const QString &before);
+    void afterCaretMove();
+    void restartCaretBlink();
+    void stepPart(core::SpinPart part);
+    void repeatStep();
+    void endSpinPress();
+    void cut();
+    void copy() const;
+    void paste();
+    qsizetype positionAt(int x) const;
+    int textX(qsizetype position) const;
+    void ensureCaretVisible();
+    void drawSpinButton(QPainter &painter) const;
+
+    core::FieldEditor editor_{QStringLiteral("0")};
+    std::int32_t committed_ = 0;
+    core::FieldBounds bounds_;
+    int lineSize_ = 1;
+    int pageSize_ = 10;
+    int interval_ = 100;
+    int caretBlinkRate_ = 530;
+    bool autoSelect_ = true;
+    core::SpinSplit split_ = core::SpinSplit::Diagonal;
+
+    int scroll_ = 0;          // pixels of text scrolled off to the left
+    bool caretShown_ = false; // blink phase while focused
+    bool selecting_ = false;  // left button dragging a selection over the text
+    int wheelRemainder_ = 0;  // wheel rotation not yet worth a step
+    core::SpinPart pressedPart_ = core::SpinPart::None;
+    bool pointerOnPressedPart_ = false;
+    QTimer caretTimer_;
+    QTimer repeatTimer_;
+};

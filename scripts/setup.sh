@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kelvarin needs to build, run and test, if any are missing.
+# Works as root or as a user with sudo.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    # the window font's substitute
+    fonts-liberation
+    # tests of the real program on a real X server
+    xvfb xauth xdotool openbox x11-utils imagemagick dbus dbus-x11
+    # accessibility checks from outside
+    at-spi2-core python3-pyatspi
+    # packaging checks
+    desktop-file-utils appstream dpkg-dev file
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

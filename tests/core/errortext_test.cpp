@@ -1,0 +1,57 @@
+#include "core/errortext.h"
+#include "printers.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char *message;
+    const char *shown;
+};
+
+class UncaughtErrorText : public testing::TestWithParam<Case> {};
+
+TEST_P(UncaughtErrorText, AppendsAFullStopOnlyAfterCharactersAboveIt)
+{
+    EXPECT_EQ(core::uncaughtErrorText(QString::fromUtf8(GetParam().message)),
+              QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UncaughtErrorText,
+                         testing::Values(Case{"", ""}, Case{"Out of memory", "Out of memory."},
+                                         Case{"Done.", "Done."}, Case{"Stop!", "Stop!"},
+                                         Case{"a, b,", "a, b,"}, Case{"(x)", "(x)"},
+                                         Case{"trailing ", "trailing "}, Case{"path/", "path/."},
+                                         Case{"ends in 7", "ends in 7."}, Case{"dash-", "dash-"},
+                                         Case{"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."}));
+
+TEST(StartupErrorText, HasTwoLinesWithClassModuleAddressAndMessage)
+{
+    const QString text =
+        core::startupErrorText(QStringLiteral("std::bad_alloc"), QStringLiteral("kelvarin"),
+                               0x1234abcd, QStringLiteral("std::bad_alloc"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(
+        lines[0].startsWith(QStringLiteral("Exception std::bad_alloc in module kelvarin at ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("1234ABCD.")));
+    EXPECT_EQ(lines[1], QStringLiteral("std::bad_alloc."));
+}
+
+TEST(StartupErrorText, MessageFullStopRule)
+{
+    auto second = [](const char *m) {
+        return core::startupErrorText(QStringLiteral("E"), QStringLiteral("m"), 0,
+                                      QString::fromUtf8(m))
+            .section(QLatin1Char('\n'), 1);
+    };
+    EXPECT_EQ(second(""), QString());
+    EXPECT_EQ(second("Failed."), QStringLiteral("Failed."));
+    EXPECT_EQ(second("Failed!"), QStringLiteral("Failed!."));
+    EXPECT_EQ(second("Failed"), QStringLiteral("Failed."));
+}
+
+} // namespace
