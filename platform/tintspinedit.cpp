@@ -1,5 +1,7 @@
 #include "platform/tintspinedit.h"
 
+#include "platform/tintspineditaccessible.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +34,8 @@ QString clipboardText()
 
 TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
 {
+    static const bool accessibleInstalled = (TIntSpinEditAccessible::install(), true);
+    Q_UNUSED(accessibleInstalled);
     // The focus comes by Tab, or by our own handling of a left-button press: a right-button
     // press (the context menu) must not take it.
     setFocusPolicy(Qt::TabFocus);
@@ -149,6 +153,29 @@ qsizetype TIntSpinEdit::positionAt(int x) const
         }
     }
     return best;
+}
+
+QRect TIntSpinEdit::characterRect(qsizetype position) const
+{
+    const QRect area = textAreaRect();
+    const qsizetype end = std::min(position + 1, editor_.text().size());
+    return {textX(position), area.top(), std::max(1, textX(end) - textX(position)), area.height()};
+}
+
+void TIntSpinEdit::select(qsizetype anchor, qsizetype caret)
+{
+    editor_.select(anchor, caret);
+    afterCaretMove();
+}
+
+bool TIntSpinEdit::replaceRange(qsizetype start, qsizetype end, const QString &text)
+{
+    const QString before = editor_.text();
+    editor_.select(start, end);
+    const bool changed = text.isEmpty() ? editor_.deleteSelection()
+                                        : editor_.insertText(text, core::EditMode::Insert);
+    edited(before);
+    return changed;
 }
 
 void TIntSpinEdit::ensureCaretVisible()

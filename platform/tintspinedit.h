@@ -79,6 +79,15 @@ public:
 
     bool isCaretShown() const { return caretShown_; }
 
+    // Selects from `anchor` to `caret` (both 0-based).
+    void select(qsizetype anchor, qsizetype caret);
+    // Replaces the characters from `start` to `end` by `text`, as an edit by the user: an
+    // insertion goes by the inserting rules, whole or not at all.
+    bool replaceRange(qsizetype start, qsizetype end, const QString &text);
+    // Where the character at `position` is drawn, and the position nearest to x.
+    QRect characterRect(qsizetype position) const;
+    qsizetype positionAt(int x) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -115,7 +124,6 @@ private:
     void cut();
     void copy() const;
     void paste();
-    qsizetype positionAt(int x) const;
     int textX(qsizetype position) const;
     void ensureCaretVisible();
     void drawSpinButton(QPainter &painter) const;
