@@ -27,15 +27,24 @@ QStringList &heldMessages()
     return messages;
 }
 
+// The first of them in plain words, without Qt's category prefix.
+QStringList &reasons()
+{
+    static QStringList texts;
+    return texts;
+}
+
 QtMessageHandler previousHandler = nullptr;
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
         heldMessages().append(qFormatLogMessage(type, context, text));
+        if (reasons().isEmpty())
+            reasons().append(text);
         return;
     }
-    QString reason = heldMessages().isEmpty() ? text : heldMessages().constFirst();
+    QString reason = reasons().isEmpty() ? text : reasons().constFirst();
     reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
     std::fprintf(stderr, "%s: cannot start, no usable display: %s\n", KELVARIN_EXECUTABLE,
                  qPrintable(reason));
@@ -49,6 +58,7 @@ void releaseHeldMessages()
     for (const QString &message : std::as_const(heldMessages()))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     heldMessages().clear();
+    reasons().clear();
 }
 
 QString demangled(const char *name)
