@@ -688,10 +688,15 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(triangle(true), pal.brush(QPalette::Mid));
     if (downDown)
         painter.fillPath(triangle(false), pal.brush(QPalette::Mid));
-    painter.setPen(QPen(pal.color(QPalette::Dark), 1.0));
-    painter.drawLine(bl + QPointF(0.5, -0.5), tr + QPointF(-0.5, 0.5));
-    painter.setPen(QPen(pal.color(QPalette::Light), 1.0));
-    painter.drawLine(bl + QPointF(1.5, -0.5), tr + QPointF(-0.5, 1.5));
+    // The dividing line, crisp: shadow above, highlight below.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint lowerLeft(button.left(), button.bottom());
+    const QPoint upperRight(button.right(), button.top());
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(lowerLeft, upperRight);
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawLine(lowerLeft + QPoint(1, 0), upperRight + QPoint(0, 1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const QPointF up =
         tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF());
     const QPointF down =
