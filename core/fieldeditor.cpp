@@ -130,7 +130,7 @@ bool FieldEditor::undo(EditMode mode)
     if (entry.position > text_.size())
         return false;
     caret_ = anchor_ = entry.position;
-    return insertAccepted(entry.text, mode == EditMode::Overwrite ? EditMode::Insert : mode, false);
+    return insertAccepted(entry.text, mode, false);
 }
 
 void FieldEditor::moveCaret(CaretMove move, bool extendSelection)

@@ -575,10 +575,14 @@ void TIntSpinEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void TIntSpinEdit::dropEvent(QDropEvent *event)
 {
+    // A refused drop leaves the field as it was, selection included.
     const QString before = editor_.text();
-    editor_.setCaret(positionAt(event->position().toPoint().x()));
-    if (editor_.insertText(event->mimeData()->text(), sharedEditMode))
+    core::FieldEditor dropped = editor_;
+    dropped.setCaret(positionAt(event->position().toPoint().x()));
+    if (dropped.insertText(event->mimeData()->text(), sharedEditMode)) {
+        editor_ = std::move(dropped);
         event->acceptProposedAction();
+    }
     edited(before);
 }
 

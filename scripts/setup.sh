@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
     # the window font's substitute
     fonts-liberation
     # tests of the real program on a real X server

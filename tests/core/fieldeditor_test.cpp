@@ -1,1 +1,491 @@
+#include "core/fieldeditor.h"
+#include "printers.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The editing state is written in one line: the text with the caret and the selection marked.
+//   "12|3"   caret after "12", nothing selected
+//   "1[23]"  "23" selected, anchor before it, caret after it
+//   "1]23["  "23" selected, caret before it, anchor after it
+// Field texts never hold the marks themselves.
+
+namespace {
+
+using core::CaretMove;
+using core::EditMode;
+using core::FieldBounds;
+using core::FieldEditor;
+using core::UndoEntry;
+
+constexpr EditMode Ins = EditMode::Insert;
+constexpr EditMode Ovr = EditMode::Overwrite;
+
+FieldEditor editorFrom(const char *notation)
+{
+    QString text;
+    qsizetype caret = -1;
+    qsizetype anchor = -1;
+    for (const QChar c : QString::fromUtf8(notation)) {
+        if (c == QLatin1Char('|'))
+            caret = anchor = text.size();
+        else if (c == QLatin1Char(']'))
+            caret = text.size();
+        else if (c == QLatin1Char('['))
+            anchor = text.size();
+        else
+            text += c;
+    }
+    EXPECT_GE(caret, 0) << "no caret in " << notation;
+    FieldEditor editor(text);
+    editor.select(anchor < 0 ? caret : anchor, caret);
+    return editor;
+}
+
+QString notationOf(const FieldEditor &editor)
+{
+    QString s = editor.text();
+    if (!editor.hasSelection())
+        return s.insert(editor.caret(), QLatin1Char('|'));
+    const bool caretFirst = editor.caret() < editor.anchor();
+    s.insert(editor.selectionEnd(), QLatin1Char(caretFirst ? '[' : ']'));
+    s.insert(editor.selectionStart(), QLatin1Char(caretFirst ? ']' : '['));
+    return s;
+}
+
+const char *modeName(EditMode mode)
+{
+    return mode == Ins ? "insert" : "overwrite";
+}
+
+TEST(EditorNotation, RoundTrips)
+{
+    for (const char *n : {"|", "12|3", "1[23]", "1]23[", "[-5]", "]-5["})
+        EXPECT_EQ(notationOf(editorFrom(n)), QString::fromUtf8(n));
+}
+
+// --- typing ------------------------------------------------------------------------------------
+
+struct TypeCase {
+    const char *before;
+    char16_t typed;
+    EditMode mode;
+    const char *after;
+};
+
+void PrintTo(const TypeCase &c, std::ostream *os)
+{
+    *os << c.before << " + '" << QString(QChar(c.typed)).toStdString() << "' (" << modeName(c.mode)
+        << ") -> " << c.after;
+}
+
+class Typing : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(Typing, JudgesTheCharacterThenInsertsIt)
+{
+    const TypeCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    const bool changed = editor.typeCharacter(QChar(c.typed), c.mode);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_EQ(changed, notationOf(editor) != QString::fromUtf8(c.before));
+    if (!changed) {
+        EXPECT_TRUE(editor.undoHistory().empty()) << "a refused character left an undo entry";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, Typing,
+    testing::Values(TypeCase{"|", u'5', Ins, "5|"}, TypeCase{"12|3", u'4', Ins, "124|3"},
+                    TypeCase{"-|5", u'1', Ins, "-1|5"}, TypeCase{"-5|", u'0', Ins, "-50|"},
+                    // Never in front of a minus sign.
+                    TypeCase{"|-5", u'1', Ins, "|-5"}, TypeCase{"5|-3", u'1', Ins, "5|-3"},
+                    // Only the character after the caret counts, not what the selection holds.
+                    TypeCase{"[-5]", u'1', Ins, "1|"}, TypeCase{"]-5[", u'1', Ins, "]-5["},
+                    TypeCase{"1[2]3", u'9', Ins, "19|3"},
+                    // Overwriting replaces the one character after the caret.
+                    TypeCase{"1|23", u'9', Ovr, "19|3"}, TypeCase{"123|", u'4', Ovr, "1234|"},
+                    TypeCase{"1[23]", u'9', Ovr, "19|"}, TypeCase{"|-5", u'1', Ovr, "|-5"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Minus, Typing,
+    testing::Values(TypeCase{"|", u'-', Ins, "-|"}, TypeCase{"|5", u'-', Ins, "-|5"},
+                    TypeCase{"5|", u'-', Ins, "5|"}, TypeCase{"1|5", u'-', Ins, "1|5"},
+                    TypeCase{"|-5", u'-', Ins, "|-5"}, TypeCase{"|5-3", u'-', Ins, "|5-3"},
+                    // A non-empty selection from the start takes a minus, whichever side the
+                    // caret is on and whatever the text holds.
+                    TypeCase{"[5]", u'-', Ins, "-|"}, TypeCase{"]12[", u'-', Ins, "-|"},
+                    TypeCase{"[-5]", u'-', Ins, "-|"}, TypeCase{"[-]5", u'-', Ins, "-|5"},
+                    TypeCase{"1[2]", u'-', Ins, "1[2]"}, TypeCase{"1]2[", u'-', Ins, "1]2["},
+                    // Accepted as typed but refused as an insertion: the rest begins with a
+                    // minus. The field stays exactly as it was, selection included.
+                    TypeCase{"[5]-3", u'-', Ins, "[5]-3"}, TypeCase{"]5[-3", u'-', Ins, "]5[-3"},
+                    TypeCase{"|", u'-', Ovr, "-|"}, TypeCase{"|5", u'-', Ovr, "-|"},
+                    TypeCase{"[5]", u'-', Ovr, "-|"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, Typing,
+    testing::Values(TypeCase{"1[2]3", u'a', Ins, "1[2]3"}, TypeCase{"1[2]3", u'Z', Ins, "1[2]3"},
+                    TypeCase{"1[2]3", u' ', Ins, "1[2]3"}, TypeCase{"1[2]3", u'+', Ins, "1[2]3"},
+                    TypeCase{"1[2]3", u'.', Ins, "1[2]3"}, TypeCase{"1[2]3", u',', Ins, "1[2]3"},
+                    TypeCase{"1[2]3", u'\t', Ins, "1[2]3"},
+                    TypeCase{"1[2]3", u'\u0663', Ins, "1[2]3"}, // Arabic-Indic three
+                    TypeCase{"1[2]3", u'\uff15', Ins, "1[2]3"}, // full-width five
+                    TypeCase{"1|23", u'x', Ovr, "1|23"}, TypeCase{"|", u'e', Ins, "|"}));
+
+// --- inserting: paste, drop ----------------------------------------------------------------------
+
+struct InsertCase {
+    const char *before;
+    const char16_t *inserted;
+    EditMode mode;
+    const char *after;
+};
+
+void PrintTo(const InsertCase &c, std::ostream *os)
+{
+    *os << c.before << " + \"" << QString::fromUtf16(c.inserted).toStdString() << "\" ("
+        << modeName(c.mode) << ") -> " << c.after;
+}
+
+class Inserting : public testing::TestWithParam<InsertCase> {};
+
+TEST_P(Inserting, IsWholeOrNothing)
+{
+    const InsertCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    const bool changed = editor.insertText(QString::fromUtf16(c.inserted), c.mode);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_EQ(changed, notationOf(editor) != QString::fromUtf8(c.before));
+    if (!changed) {
+        EXPECT_TRUE(editor.undoHistory().empty()) << "a refused insertion left an undo entry";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, Inserting,
+    testing::Values(InsertCase{"12|3", u"45", Ins, "1245|3"}, InsertCase{"|", u"007", Ins, "007|"},
+                    InsertCase{"1[2]3", u"45", Ins, "145|3"},
+                    InsertCase{"1]2[3", u"45", Ins, "145|3"},
+                    // A leading minus goes wherever the rest does not begin with one.
+                    InsertCase{"1|", u"-5", Ins, "1-5|"}, InsertCase{"5|", u"-3", Ins, "5-3|"},
+                    InsertCase{"|5", u"-3", Ins, "-3|5"}, InsertCase{"5|", u"-", Ins, "5-|"},
+                    InsertCase{"[-5]", u"-3", Ins, "-3|"},
+                    // The typing rule for digits does not apply to pasted text.
+                    InsertCase{"|-5", u"3", Ins, "3|-5"}, InsertCase{"1|23", u"45", Ovr, "145|3"},
+                    InsertCase{"123|", u"45", Ovr, "12345|"},
+                    InsertCase{"1[23]", u"45", Ovr, "145|"},
+                    InsertCase{"|-5", u"-3", Ovr, "-3|5"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, Inserting,
+    testing::Values(InsertCase{"|-5", u"-3", Ins, "|-5"}, InsertCase{"-|5", u"-3", Ins, "-|5"},
+                    InsertCase{"-[5]", u"-3", Ins, "-[5]"}, InsertCase{"12|", u"5-", Ins, "12|"},
+                    InsertCase{"1[2]3", u"--5", Ins, "1[2]3"},
+                    // A refused insertion deletes nothing, not even the selection.
+                    InsertCase{"[12]3", u"12a", Ins, "[12]3"},
+                    InsertCase{"1]23[", u"x", Ins, "1]23["}, InsertCase{"[1]", u" 5", Ins, "[1]"},
+                    InsertCase{"[1]", u"+5", Ins, "[1]"}, InsertCase{"[1]", u"1.5", Ins, "[1]"},
+                    InsertCase{"[1]", u"1,000", Ins, "[1]"}, InsertCase{"[1]", u"5\n", Ins, "[1]"},
+                    InsertCase{"[1]", u"\u0663", Ins, "[1]"},
+                    // Overwriting: nothing is overwritten either.
+                    InsertCase{"1|23", u"4x", Ovr, "1|23"}, InsertCase{"|-5", u"--3", Ovr, "|-5"},
+                    InsertCase{"-|5", u"-3", Ovr, "-|5"}));
+
+TEST(Inserting, OverSelectionRecordsTheDeletionThenTheInsertion)
+{
+    FieldEditor editor = editorFrom("1[23]4");
+    ASSERT_TRUE(editor.insertText(QStringLiteral("-9"), Ins));
+    const std::vector<UndoEntry> expected{{UndoEntry::Kind::Deleted, 1, QStringLiteral("23")},
+                                          {UndoEntry::Kind::Inserted, 1, QStringLiteral("-9")}};
+    EXPECT_EQ(editor.undoHistory(), expected);
+}
+
+TEST(Inserting, OverwritingRecordsTheReplacedCharacter)
+{
+    FieldEditor editor = editorFrom("1|23");
+    ASSERT_TRUE(editor.typeCharacter(QLatin1Char('9'), Ovr));
+    const std::vector<UndoEntry> expected{{UndoEntry::Kind::Deleted, 1, QStringLiteral("2")},
+                                          {UndoEntry::Kind::Inserted, 1, QStringLiteral("9")}};
+    EXPECT_EQ(editor.undoHistory(), expected);
+}
+
+// --- deleting ----------------------------------------------------------------------------------
+
+enum class Deletion { Backward, Forward, Selection };
+
+struct DeleteCase {
+    const char *before;
+    Deletion key;
+    const char *after;
+    const char16_t *deleted; // the recorded text, or nullptr when nothing is deleted
+};
+
+void PrintTo(const DeleteCase &c, std::ostream *os)
+{
+    static const char *const names[] = {"Backspace", "Delete", "Cut"};
+    *os << c.before << " " << names[int(c.key)] << " -> " << c.after;
+}
+
+class Deleting : public testing::TestWithParam<DeleteCase> {};
+
+TEST_P(Deleting, RemovesTheSelectionOrOneCharacter)
+{
+    const DeleteCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    bool changed = false;
+    switch (c.key) {
+    case Deletion::Backward:
+        changed = editor.deleteBackward();
+        break;
+    case Deletion::Forward:
+        changed = editor.deleteForward();
+        break;
+    case Deletion::Selection:
+        changed = editor.deleteSelection();
+        break;
+    }
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_EQ(changed, c.deleted != nullptr);
+    if (c.deleted) {
+        ASSERT_EQ(editor.undoHistory().size(), 1u);
+        EXPECT_EQ(editor.undoHistory().back(), (UndoEntry{UndoEntry::Kind::Deleted, editor.caret(),
+                                                          QString::fromUtf16(c.deleted)}));
+    } else {
+        EXPECT_TRUE(editor.undoHistory().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Deleting,
+                         testing::Values(DeleteCase{"12|3", Deletion::Backward, "1|3", u"2"},
+                                         DeleteCase{"|123", Deletion::Backward, "|123", nullptr},
+                                         DeleteCase{"-|5", Deletion::Backward, "|5", u"-"},
+                                         DeleteCase{"1[23]", Deletion::Backward, "1|", u"23"},
+                                         DeleteCase{"1]23[", Deletion::Backward, "1|", u"23"},
+                                         DeleteCase{"12|3", Deletion::Forward, "12|", u"3"},
+                                         DeleteCase{"123|", Deletion::Forward, "123|", nullptr},
+                                         DeleteCase{"|-5", Deletion::Forward, "|5", u"-"},
+                                         DeleteCase{"[12]3", Deletion::Forward, "|3", u"12"},
+                                         DeleteCase{"]12[3", Deletion::Forward, "|3", u"12"},
+                                         DeleteCase{"1[2]3", Deletion::Selection, "1|3", u"2"},
+                                         DeleteCase{"]123[", Deletion::Selection, "|", u"123"},
+                                         DeleteCase{"12|3", Deletion::Selection, "12|3", nullptr}));
+
+// --- caret moves -------------------------------------------------------------------------------
+
+struct MoveCase {
+    const char *before;
+    CaretMove move;
+    bool shift;
+    const char *after;
+};
+
+void PrintTo(const MoveCase &c, std::ostream *os)
+{
+    static const char *const names[] = {"Left", "Right", "WordLeft", "WordRight", "Home", "End"};
+    *os << c.before << (c.shift ? " Shift+" : " ") << names[int(c.move)] << " -> " << c.after;
+}
+
+class CaretMoves : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(CaretMoves, MoveOrExtend)
+{
+    const MoveCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    editor.moveCaret(c.move, c.shift);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_EQ(editor.text(), editorFrom(c.before).text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CaretMoves,
+                         testing::Values(MoveCase{"12|3", CaretMove::Left, false, "1|23"},
+                                         MoveCase{"|123", CaretMove::Left, false, "|123"},
+                                         MoveCase{"12|3", CaretMove::Right, false, "123|"},
+                                         MoveCase{"123|", CaretMove::Right, false, "123|"},
+                                         MoveCase{"12|3", CaretMove::Left, true, "1]2[3"},
+                                         MoveCase{"1|23", CaretMove::Right, true, "1[2]3"},
+                                         MoveCase{"1[2]3", CaretMove::Right, true, "1[23]"},
+                                         MoveCase{"1[2]3", CaretMove::Left, true, "1|23"},
+                                         MoveCase{"|123", CaretMove::Left, true, "|123"},
+                                         MoveCase{"12|3", CaretMove::Home, false, "|123"},
+                                         MoveCase{"1|23", CaretMove::End, false, "123|"},
+                                         MoveCase{"12|3", CaretMove::Home, true, "]12[3"},
+                                         MoveCase{"1|23", CaretMove::End, true, "1[23]"},
+                                         MoveCase{"1]2[3", CaretMove::End, true, "12[3]"}));
+
+// Words are separated by spaces only: a minus sign is part of the number.
+INSTANTIATE_TEST_SUITE_P(Words, CaretMoves,
+                         testing::Values(MoveCase{"-12|3", CaretMove::WordLeft, false, "|-123"},
+                                         MoveCase{"-|123", CaretMove::WordLeft, false, "|-123"},
+                                         MoveCase{"|-123", CaretMove::WordLeft, false, "|-123"},
+                                         MoveCase{"-1|23", CaretMove::WordRight, false, "-123|"},
+                                         MoveCase{"5-|3", CaretMove::WordRight, false, "5-3|"},
+                                         MoveCase{"5-3|", CaretMove::WordLeft, false, "|5-3"},
+                                         MoveCase{"123|", CaretMove::WordRight, false, "123|"},
+                                         MoveCase{"12|3", CaretMove::WordLeft, true, "]12[3"},
+                                         MoveCase{"1|23", CaretMove::WordRight, true, "1[23]"},
+                                         MoveCase{"12 3|4", CaretMove::WordLeft, false, "12 |34"},
+                                         MoveCase{"12 |34", CaretMove::WordLeft, false, "|12 34"},
+                                         MoveCase{"1|2 34", CaretMove::WordRight, false,
+                                                  "12 |34"}));
+
+// --- undo --------------------------------------------------------------------------------------
+
+// A script of edits, one per element:
+//   "t5" types '5'   "p-3" inserts "-3"   "bs" Backspace   "del" Delete   "cut" cut
+//   "u" undo   "w-7" the field writes "-7" (as a commit or a step does)   "all" select all
+void run(FieldEditor &editor, const std::vector<std::string> &script, EditMode mode)
+{
+    for (const std::string &op : script) {
+        const QString arg = QString::fromStdString(op.substr(1));
+        if (op == "bs")
+            editor.deleteBackward();
+        else if (op == "del")
+            editor.deleteForward();
+        else if (op == "cut")
+            editor.deleteSelection();
+        else if (op == "all")
+            editor.selectAll();
+        else if (op == "u")
+            editor.undo(mode);
+        else if (op[0] == 't')
+            editor.typeCharacter(arg.at(0), mode);
+        else if (op[0] == 'p')
+            editor.insertText(arg, mode);
+        else if (op[0] == 'w')
+            editor.writeText(arg);
+        else
+            ADD_FAILURE() << "unknown edit " << op;
+    }
+}
+
+struct UndoCase {
+    const char *name;
+    const char *before;
+    EditMode mode;
+    std::vector<std::string> script;
+    const char *after;
+    std::size_t historyLeft;
+};
+
+class Undo : public testing::TestWithParam<UndoCase> {};
+
+TEST_P(Undo, TakesBackTheNewestEntry)
+{
+    const UndoCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    run(editor, c.script, c.mode);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_EQ(editor.undoHistory().size(), c.historyLeft);
+    EXPECT_EQ(editor.canUndo(), c.historyLeft > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Undo,
+    testing::Values(
+        UndoCase{"TypedCharacter", "12|", Ins, {"t3", "u"}, "12|", 0},
+        UndoCase{"EachCharacterInTurn", "|", Ins, {"t1", "t2", "t3", "u", "u"}, "1|", 1},
+        UndoCase{"EmptyHistoryDoesNothing", "5|", Ins, {"u"}, "5|", 0},
+        UndoCase{"PastAllEntries", "|", Ins, {"t1", "t2", "u", "u", "u"}, "|", 0},
+        UndoCase{"Backspace", "12|3", Ins, {"bs", "u"}, "12|3", 0},
+        UndoCase{"Delete", "1|23", Ins, {"del", "u"}, "12|3", 0},
+        UndoCase{"Cut", "1[23]", Ins, {"cut", "u"}, "123|", 0},
+        UndoCase{"PasteOverSelectionFirstStep", "[12]3", Ins, {"p45", "u"}, "|3", 1},
+        UndoCase{"PasteOverSelectionBothSteps", "[12]3", Ins, {"p45", "u", "u"}, "12|3", 0},
+        UndoCase{"RefusedEditsAddNothing", "1|", Ins, {"t5", "ta", "p1x", "t-", "u"}, "1|", 0},
+        UndoCase{"MinusTakenBack", "|5", Ins, {"t-", "u"}, "|5", 0},
+        UndoCase{"OverwriteTakesBackTheTypedDigitFirst", "1|23", Ovr, {"t9", "u"}, "1|3", 1},
+        UndoCase{"OverwriteAtTheEndRestores", "12|3", Ovr, {"t9", "u", "u"}, "123|", 0},
+        // The field's own writes are not entered; an entry they spoiled is dropped.
+        UndoCase{"WriteIsNotEntered", "|", Ins, {"t5", "w9"}, "|9", 1},
+        UndoCase{"InsertionNoLongerMatches", "|", Ins, {"t5", "w9", "u"}, "|9", 0},
+        UndoCase{"DeletionBeyondTheText", "12[3]", Ins, {"cut", "w7", "u"}, "|7", 0},
+        UndoCase{"OlderEntryStillApplies", "|", Ins, {"t5", "t6", "w57", "u", "u"}, "|7", 0},
+        // A deletion is re-inserted under the inserting rules: a minus cannot go in front of
+        // a minus the field wrote meanwhile, and the text is then left as it is.
+        UndoCase{"ReinsertedMinusRefused", "|-5", Ins, {"del", "w-7", "u"}, "|-7", 0},
+        UndoCase{"ReinsertedMinusAccepted", "|-5", Ins, {"del", "w7", "u"}, "-|7", 0},
+        UndoCase{"ReinsertedDigitsBeforeMinus", "1|", Ins, {"bs", "w-5", "u"}, "1|-5", 0}),
+    [](const testing::TestParamInfo<UndoCase> &info) { return std::string(info.param.name); });
+
+// An undo's re-insertion follows the inserting rules, which in overwrite mode delete the one
+// character after the caret first.
+TEST(UndoInOverwriteMode, ReinsertionOverwritesTheCharacterAfterTheCaret)
+{
+    FieldEditor editor = editorFrom("12|34");
+    ASSERT_TRUE(editor.deleteBackward()); // "1|34", Deleted "2" at 1
+    ASSERT_TRUE(editor.undo(Ovr));
+    EXPECT_EQ(notationOf(editor), QStringLiteral("12|4"));
+}
+
+// --- stepping ----------------------------------------------------------------------------------
+
+struct StepCase {
+    const char *before;
+    std::int32_t amount;
+    const char *after;
+    FieldBounds bounds = {};
+};
+
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << c.before << " step " << c.amount << " within " << c.bounds.min << ".." << c.bounds.max
+        << " -> " << c.after;
+}
+
+class Stepping : public testing::TestWithParam<StepCase> {};
+
+TEST_P(Stepping, WritesTheSteppedValue)
+{
+    const StepCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    editor.step(c.amount, c.bounds);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+}
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Stepping,
+    testing::Values(
+        StepCase{"5|", 1, "6|"}, StepCase{"100|", 1, "100|"}, StepCase{"|", -1, "|0"},
+        StepCase{"0|", -1, "0|"}, StepCase{"95|", 10, "10|0"}, StepCase{"7|", -10, "0|"},
+        StepCase{"|", 1, "|1"}, StepCase{"-50|", 1, "-49|"}, StepCase{"150|", 1, "100|"},
+        StepCase{"-5|", -1, "|0"}, StepCase{"99|", 1, "10|0"}, StepCase{"91|", 10, "10|0"},
+        StepCase{"90|", 10, "10|0"}, StepCase{"10|", -10, "|0"},
+        // Up has no lower bound, down no upper bound.
+        StepCase{"-50|", 10, "-40|"}, StepCase{"150|", -1, "149|"}, StepCase{"150|", -10, "140|"},
+        // Unreadable is 0; beyond 32 bits is the nearest bound.
+        StepCase{"-|", 1, "1|"}, StepCase{"5-3|", 1, "|1"},
+        StepCase{"99999999999|", -1, "|2147483646"}, StepCase{"99999999999|", 1, "|100"},
+        StepCase{"-99999999999|", 1, "|-2147483647"},
+        StepCase{"2147483647|", 1, "2147483647|", FieldBounds{0, kMax}},
+        StepCase{"2147483646|", 1, "2147483647|", FieldBounds{0, kMax}}, StepCase{"0|07", 1, "8|"},
+        StepCase{"|", -1, "|-1", FieldBounds{-10, 10}},
+        StepCase{"-9|", -10, "-1|0", FieldBounds{-10, 10}}));
+
+// The caret goes to where the selection began, if the new text still reaches that far.
+INSTANTIATE_TEST_SUITE_P(Caret, Stepping,
+                         testing::Values(StepCase{"[12]", 1, "|13"}, StepCase{"1[2]", 1, "1|3"},
+                                         StepCase{"1]2[", 1, "1|3"}, StepCase{"1[23]", -1, "1|22"},
+                                         StepCase{"12]3[", -1, "12|2"},
+                                         StepCase{"[100]", 1, "|100"}, StepCase{"10[0]", 1, "10|0"},
+                                         StepCase{"100|", -1, "|99"}, StepCase{"10|0", -1, "99|"},
+                                         StepCase{"1000|", -1, "|999"}, StepCase{"007|", 1, "|8"},
+                                         StepCase{"-5[0]", -1, "|0"}));
+
+TEST(Stepping, LeavesTheUndoHistoryAlone)
+{
+    FieldEditor editor = editorFrom("|");
+    editor.typeCharacter(QLatin1Char('7'), Ins);
+    const std::vector<UndoEntry> history = editor.undoHistory();
+    editor.step(1, {});
+    editor.step(-10, {});
+    EXPECT_EQ(editor.text(), QStringLiteral("0"));
+    EXPECT_EQ(editor.undoHistory(), history);
+}
+
+} // namespace
