@@ -3,6 +3,7 @@
 #include "core/formscale.h"
 #include "platform/tcontrols.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QVariant>
@@ -30,9 +31,20 @@ void applyFontHeight(QWidget *widget, int screenPixelsPerInch)
     widget->setFont(font);
 }
 
+// Assistive technology sees a form as an application window (a frame), not a plain panel.
+QAccessibleInterface *formAccessible(const QString &, QObject *object)
+{
+    auto *form = qobject_cast<TForm *>(object);
+    return form && form->isWindow() ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
-TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window) {}
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    static const bool accessibleInstalled = (QAccessible::installFactory(formAccessible), true);
+    Q_UNUSED(accessibleInstalled);
+}
 
 int TForm::TextHeight(const QFont &font)
 {
