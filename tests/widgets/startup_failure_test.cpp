@@ -1,0 +1,65 @@
+// A failure during start-up: reported as "Application Error" in a box and on stderr, exit code 1.
+
+#include "platform/startup.h"
+#include "platform/tapplication.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+struct SeenBox {
+    bool shown = false;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+class FormFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+int check(bool ok, const char *what)
+{
+    std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what);
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    SeenBox seen;
+    bool ranAfterwards = false;
+    const int code = platform::runProgram(argc, argv, [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = {true, box->windowTitle(), box->text(), box->icon()};
+                box->accept();
+            }
+        });
+        Application->SetTitle(QStringLiteral("Kelvarin"));
+        throw FormFailure("The form could not be built");
+        ranAfterwards = true; // never reached
+    });
+
+    const QStringList lines = seen.text.split(QLatin1Char('\n'));
+    int failures = 0;
+    failures += check(code == 1, "start-up failure gives exit code 1");
+    failures += check(!ranAfterwards, "start-up stops at the failure");
+    failures += check(seen.shown, "a box reports the failure");
+    failures += check(seen.title == QLatin1String("Application Error"), "box caption");
+    failures += check(seen.icon == QMessageBox::Critical, "box icon is the error icon");
+    failures += check(lines.size() == 2, "two lines of text");
+    failures += check(lines.value(0).startsWith(QLatin1String("Exception ")) &&
+                          lines.value(0).contains(QLatin1String("FormFailure in module ")) &&
+                          lines.value(0).endsWith(QLatin1Char('.')),
+                      "first line names the error class and module");
+    failures += check(lines.value(1) == QLatin1String("The form could not be built."),
+                      "second line is the message with a full stop");
+    std::printf("%d passed, %d failed\n", 8 - failures, failures);
+    return failures == 0 ? 0 : 1;
+}
