@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The desktop entry and the AppStream metainfo pass their validators with no error and no
+warning (hints, infos and pedantic notes are allowed), and agree with each other and with the
+program: the launchable is the desktop entry, the binary is what Exec runs, the icon exists.
+
+usage: check_data_files.py DATA_DIR desktop|metainfo
+"""
+
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ElementTree
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kelvarin_e2e import APP_ID, Failure, check, check_equal, log, main, require_tools
+
+
+def validate(argv, bad_line):
+    require_tools(argv[0])
+    done = subprocess.run(argv, capture_output=True, text=True, timeout=60)
+    output = (done.stdout + done.stderr).strip()
+    log(f"$ {' '.join(argv)}  (exit {done.returncode})\n{output}")
+    bad = [line for line in output.splitlines() if bad_line(line)]
+    check(done.returncode == 0 and not bad,
+          f"{argv[0]} reports problems:\n" + "\n".join(bad or [output]))
+
+
+def desktop_entry(data_dir):
+    with open(os.path.join(data_dir, f"{APP_ID}.desktop")) as f:
+        lines = f.read().splitlines()
+    check_equal(lines[0], "[Desktop Entry]", "first line of the desktop entry")
+    return dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+
+
+def check_desktop(data_dir):
+    path = os.path.join(data_dir, f"{APP_ID}.desktop")
+    validate(["desktop-file-validate", path],
+             lambda line: re.search(r":\s*(error|warning):", line) is not None)
+    entry = desktop_entry(data_dir)
+    check_equal(entry.get("Exec", "").split()[0], "kelvarin", "the program that Exec runs")
+    check_equal(entry.get("Icon"), APP_ID, "Icon")
+    for size in ("16x16", "24x24", "32x32", "48x48", "128x128", "256x256"):
+        png = os.path.join(data_dir, "icons", "hicolor", size, "apps", f"{APP_ID}.png")
+        check(os.path.isfile(png), f"no {size} icon: {png}")
+        with open(png, "rb") as f:
+            header = f.read(24)
+        check(header[:8] == b"\x89PNG\r\n\x1a\n", f"{png} is not a PNG")
+        width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
+        check_equal(f"{width}x{height}", size, f"pixel size of {png}")
+    svg = os.path.join(data_dir, "icons", "hicolor", "scalable", "apps", f"{APP_ID}.svg")
+    check(ElementTree.parse(svg).getroot().tag.endswith("svg"), f"{svg} is not an SVG image")
+
+
+def check_metainfo(data_dir):
+    path = os.path.join(data_dir, f"{APP_ID}.metainfo.xml")
+    validate(["appstreamcli", "validate", "--no-net", "--no-color", path],
+             lambda line: re.match(r"\s*[EW]:", line) is not None)
+    root = ElementTree.parse(path).getroot()
+    check_equal(root.findtext("id"), APP_ID, "component id")
+    check_equal(root.findtext("launchable[@type='desktop-id']"), f"{APP_ID}.desktop",
+                "launchable desktop-id")
+    check_equal(root.findtext("provides/binary"), "kelvarin", "provided binary")
+    check_equal(root.findtext("name"), desktop_entry(data_dir).get("Name"),
+                "name against the desktop entry's Name")
+
+
+def run():
+    data_dir, which = sys.argv[1:3]
+    if which == "desktop":
+        check_desktop(data_dir)
+    elif which == "metainfo":
+        check_metainfo(data_dir)
+    else:
+        raise Failure(f"unknown file kind {which}")
+    log(f"{which}: passed")
+
+
+if __name__ == "__main__":
+    main(run, seconds=100)
