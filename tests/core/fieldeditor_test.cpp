@@ -1,5 +1,8 @@
 #include "core/fieldeditor.h"
+#include "editornotation.h"
 #include "printers.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -8,11 +11,7 @@
 #include <string>
 #include <vector>
 
-// The editing state is written in one line: the text with the caret and the selection marked.
-//   "12|3"   caret after "12", nothing selected
-//   "1[23]"  "23" selected, anchor before it, caret after it
-//   "1]23["  "23" selected, caret before it, anchor after it
-// Field texts never hold the marks themselves.
+// Editing states are written in the notation of editornotation.h: "12|3", "1[23]", "1]23[".
 
 namespace {
 
@@ -25,36 +24,16 @@ using core::UndoEntry;
 constexpr EditMode Ins = EditMode::Insert;
 constexpr EditMode Ovr = EditMode::Overwrite;
 
-FieldEditor editorFrom(const char *notation)
+FieldEditor editorFrom(const char *written)
 {
-    QString text;
-    qsizetype caret = -1;
-    qsizetype anchor = -1;
-    for (const QChar c : QString::fromUtf8(notation)) {
-        if (c == QLatin1Char('|'))
-            caret = anchor = text.size();
-        else if (c == QLatin1Char(']'))
-            caret = text.size();
-        else if (c == QLatin1Char('['))
-            anchor = text.size();
-        else
-            text += c;
-    }
-    EXPECT_GE(caret, 0) << "no caret in " << notation;
-    FieldEditor editor(text);
-    editor.select(anchor < 0 ? caret : anchor, caret);
-    return editor;
+    EXPECT_TRUE(QString::fromUtf8(written).contains(QRegularExpression(QStringLiteral("[|\\]]"))))
+        << "no caret in " << written;
+    return notation::editor(QString::fromUtf8(written));
 }
 
 QString notationOf(const FieldEditor &editor)
 {
-    QString s = editor.text();
-    if (!editor.hasSelection())
-        return s.insert(editor.caret(), QLatin1Char('|'));
-    const bool caretFirst = editor.caret() < editor.anchor();
-    s.insert(editor.selectionEnd(), QLatin1Char(caretFirst ? '[' : ']'));
-    s.insert(editor.selectionStart(), QLatin1Char(caretFirst ? ']' : '['));
-    return s;
+    return notation::of(editor);
 }
 
 const char *modeName(EditMode mode)

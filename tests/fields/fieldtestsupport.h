@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fieldeditor.h"
+#include "editornotation.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -12,17 +13,10 @@
 // Shared by the field tests.
 namespace fieldtest {
 
-// A field's editing state in one line: "12|3" caret after "12"; "1[23]" anchor before "2" and
-// caret after "3"; "1]23[" caret before "2" and anchor after "3".
+// A field's editing state in one line, e.g. "12|3" or "1[23]".
 inline QString notationOf(const core::FieldEditor &editor)
 {
-    QString s = editor.text();
-    if (!editor.hasSelection())
-        return s.insert(editor.caret(), QLatin1Char('|'));
-    const bool caretFirst = editor.caret() < editor.anchor();
-    s.insert(editor.selectionEnd(), QLatin1Char(caretFirst ? '[' : ']'));
-    s.insert(editor.selectionStart(), QLatin1Char(caretFirst ? ']' : '['));
-    return s;
+    return notation::of(editor);
 }
 
 // Keystrokes written as text: characters are typed as they stand, a name in braces is one key
