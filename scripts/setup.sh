@@ -9,7 +9,7 @@ packages=(
     # the window font's substitute
     fonts-liberation
     # tests of the real program on a real X server
-    xvfb xauth xdotool xclip openbox x11-utils imagemagick dbus dbus-x11
+    xvfb xauth xdotool xclip openbox x11-utils x11-apps imagemagick dbus dbus-x11
     # accessibility checks from outside
     at-spi2-core python3-pyatspi
     # packaging checks
