@@ -2,8 +2,9 @@
 """The Debian package, built, installed with apt-get, started from its desktop entry, closed,
 and removed without a trace.
 
-Installing a package changes the machine, so this runs only as root with KELVARIN_E2E_PACKAGE=1
-in the environment; otherwise it reports itself skipped.
+Installing a package changes the machine, so this runs only as root, in CI (CI=true) or when
+asked with KELVARIN_E2E_PACKAGE=1, and never where a kelvarin package is installed already;
+otherwise it reports itself skipped.
 
 usage: check_package.py BUILD_DIR CPACK_COMMAND
 """
@@ -77,8 +78,14 @@ def exec_line_program():
 
 def run():
     build_dir, cpack = sys.argv[1:3]
-    if os.geteuid() != 0 or os.environ.get("KELVARIN_E2E_PACKAGE") != "1":
-        log("skipped: installs a package; runs only as root with KELVARIN_E2E_PACKAGE=1")
+    asked = os.environ.get("KELVARIN_E2E_PACKAGE") == "1" or os.environ.get("CI") == "true"
+    if os.geteuid() != 0 or not asked:
+        log("skipped: installs a package; runs only as root, in CI or with KELVARIN_E2E_PACKAGE=1")
+        return SKIP
+    present = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "kelvarin"],
+                             capture_output=True, text=True).stdout
+    if "installed" in present.split():
+        log("skipped: a kelvarin package is installed on this machine already")
         return SKIP
 
     work = tempfile.mkdtemp(prefix="kelvarin-deb-")
