@@ -2,6 +2,7 @@
 
 #include "core/errortext.h"
 #include "platform/regionalsettings.h"
+#include "platform/sessionend.h"
 
 #include <QDir>
 #include <QFont>
@@ -45,6 +46,12 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
     loadApplicationIcon();
+    platform::endSessionOnSignals(this, [] {
+        if (Application && Application->MainForm())
+            Application->MainForm()->close();
+        else
+            QCoreApplication::quit();
+    });
 }
 
 TApplication::~TApplication()

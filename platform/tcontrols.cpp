@@ -1,8 +1,11 @@
 #include "platform/tcontrols.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <qdrawutil.h>
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
@@ -14,6 +17,23 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
+    // The focus comes by Tab or by a press of the left button (see mousePressEvent), not by
+    // other buttons.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && !hasFocus()) {
+        // Take the focus first, so a field that had it commits before the click. A press that
+        // cannot take the focus does nothing.
+        setFocus(Qt::MouseFocusReason);
+        if (!hasFocus()) {
+            event->accept();
+            return;
+        }
+    }
+    QPushButton::mousePressEvent(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
@@ -23,8 +43,7 @@ void TButton::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
         if (event->modifiers() & ~Qt::KeypadModifier)
             break;
-        if (!event->isAutoRepeat())
-            click();
+        click(); // every key-down presses it, held keys included
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -63,6 +82,16 @@ void TButton::focusOutEvent(QFocusEvent *event)
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // The classic sunken border, 2 pixels wide, like the number fields beside it.
+    if (hasFrame()) {
+        QPainter painter(this);
+        qDrawWinPanel(&painter, rect(), palette(), true);
+    }
+}
 
 void TEdit::SetText(const QString &text)
 {

@@ -22,6 +22,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -36,4 +37,7 @@ public:
     // Replaces the text; assigning the text already shown changes nothing (caret and selection
     // included).
     void SetText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -214,6 +214,21 @@ void TIntSpinEdit::afterCaretMove()
     if (hasFocus())
         restartCaretBlink();
     update();
+    if (QAccessible::isActive()) {
+        // Screen readers follow the caret and read out what becomes selected.
+        QAccessibleTextCursorEvent cursor(this, int(editor_.caret()));
+        QAccessible::updateAccessibility(&cursor);
+        // An empty selection is one and the same wherever the caret is.
+        const QPair<qsizetype, qsizetype> selection =
+            editor_.hasSelection() ? qMakePair(editor_.selectionStart(), editor_.selectionEnd())
+                                   : qMakePair(qsizetype(-1), qsizetype(-1));
+        if (selection != announcedSelection_) {
+            announcedSelection_ = selection;
+            QAccessibleTextSelectionEvent selected(this, int(editor_.selectionStart()),
+                                                   int(editor_.selectionEnd()));
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
 }
 
 void TIntSpinEdit::stepBy(int amount)
@@ -477,6 +492,11 @@ void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TIntSpinEdit::wheelEvent(QWheelEvent *event)
 {
+    // The wheel steps only the field that has the focus (the application sends it there).
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     wheelRemainder_ += event->angleDelta().y();
     while (wheelRemainder_ >= kWheelNotch) {
         wheelRemainder_ -= kWheelNotch;

@@ -3,6 +3,7 @@
 #include "core/fieldeditor.h"
 #include "core/spinbutton.h"
 
+#include <QPair>
 #include <QTimer>
 #include <QWidget>
 
@@ -142,6 +143,8 @@ private:
     bool caretShown_ = false; // blink phase while focused
     bool selecting_ = false;  // left button dragging a selection over the text
     int wheelRemainder_ = 0;  // wheel rotation not yet worth a step
+    QPair<qsizetype, qsizetype> announcedSelection_{-1,
+                                                    -1}; // last selection told to screen readers
     core::SpinPart pressedPart_ = core::SpinPart::None;
     bool pointerOnPressedPart_ = false;
     QTimer caretTimer_;

@@ -11,10 +11,12 @@ Scenarios:
   paste        the context menu's Select All and Paste on a field that does not have the focus
   two-copies   two copies side by side, each with its own values and result
   no-display   with no display the program exits with 1 and one line on stderr
+  session-end  the session ending (SIGTERM, SIGHUP) ends the program as closing it does, with 0
 """
 
 import os
 import re
+import signal
 import subprocess
 import sys
 
@@ -196,6 +198,19 @@ def scenario_no_display(binary):
         check_equal(done.stdout, b"", f"LC_ALL={locale}: standard output")
 
 
+def scenario_session_end(binary):
+    with new_desktop() as desktop:
+        for signal_name in ("SIGTERM", "SIGHUP"):
+            app = Kelvarin(desktop, binary)
+            app.enter(2, 4, 10)  # some work in progress; nothing asks to be saved
+            app.process.send_signal(getattr(signal, signal_name))
+            try:
+                code = app.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"still running 20 s after {signal_name}")
+            check_equal(code, 0, f"exit code after {signal_name}")
+
+
 def run():
     if len(sys.argv) != 5:
         print(__doc__, file=sys.stderr)
@@ -220,6 +235,8 @@ def run():
         scenario_two_copies(binary)
     elif scenario == "no-display":
         scenario_no_display(binary)
+    elif scenario == "session-end":
+        scenario_session_end(binary)
     else:
         raise Failure(f"unknown scenario {scenario}")
     log(f"{scenario}: passed")

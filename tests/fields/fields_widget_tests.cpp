@@ -86,11 +86,22 @@ bool setPlatformAccessibilityActive(bool active)
 }
 
 QList<QVariant> accessibleValues;
+QStringList accessibleCarets; // "caret N" and "selection A-B", in the order told
 
 void recordValueChanges(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::ValueChanged)
         accessibleValues << static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    if (event->type() == QAccessible::TextCaretMoved)
+        accessibleCarets
+            << QStringLiteral("caret %1")
+                   .arg(static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition());
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        const auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
+        accessibleCarets << QStringLiteral("selection %1-%2")
+                                .arg(selection->selectionStart())
+                                .arg(selection->selectionEnd());
+    }
 }
 
 } // namespace
@@ -127,6 +138,7 @@ private slots:
     void menuPopupDoesNotCommit();
     void caretBlinks();
     void stepTellsAccessibility();
+    void caretAndSelectionTellAccessibility();
 
 private:
     // Gives the field the focus and writes `text` into it, caret at the start.
@@ -1001,6 +1013,27 @@ void FieldWidgetTest::stepTellsAccessibility()
     setPlatformAccessibilityActive(false);
 
     QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15}));
+}
+
+// Screen readers follow the caret and hear what becomes selected.
+void FieldWidgetTest::caretAndSelectionTellAccessibility()
+{
+    if (!setPlatformAccessibilityActive(true))
+        QSKIP("the platform's accessibility cannot be switched on (needs Qt6::GuiPrivate)");
+    QAccessible::installUpdateHandler(recordValueChanges);
+    focusWith(QStringLiteral("123"));
+    QTest::keyClick(field_, Qt::Key_Home);
+    accessibleCarets.clear();
+
+    QTest::keyClick(field_, Qt::Key_Right);
+    QTest::keyClick(field_, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field_, Qt::Key_End);
+    setPlatformAccessibilityActive(false);
+
+    QCOMPARE(accessibleCarets,
+             (QStringList{QStringLiteral("caret 1"), QStringLiteral("caret 2"),
+                          QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
+                          QStringLiteral("selection 3-3")}));
 }
 
 int main(int argc, char *argv[])

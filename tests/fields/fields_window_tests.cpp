@@ -34,6 +34,9 @@ private slots:
     void insertModeIsShared();
     void enterInAFieldDoesNothing();
     void rightButtonLeavesTheFocus();
+    void wheelWithoutFocusStepsNothing();
+    void onlyTheLeftButtonTakesTheButtonsFocus_data();
+    void onlyTheLeftButtonTakesTheButtonsFocus();
     void unfocusedPasteIsReadByTheCalculation();
     void unfocusedUndoDoesNotCommit();
 
@@ -223,6 +226,50 @@ void FieldsInWindowTest::enterInAFieldDoesNothing()
     QCOMPARE(notationOf(form_->Spin2->editor()), QStringLiteral("7|"));
     QCOMPARE(form_->Spin2->committedValue(), 0);
     QCOMPARE(form_->Edit1->text(), QString());
+}
+
+// With no control focused (the window inactive, say), a wheel turn over a field changes nothing.
+void FieldsInWindowTest::wheelWithoutFocusStepsNothing()
+{
+    form_->Spin2->setText(QStringLiteral("50"));
+    QApplication::focusWidget()->clearFocus();
+    QVERIFY(!QApplication::focusWidget());
+    for (QWidget *under :
+         {static_cast<QWidget *>(form_->Spin2), static_cast<QWidget *>(form_->Button1)}) {
+        const QPointF at = QRectF(under->rect()).center();
+        QWheelEvent event(at, under->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &event);
+    }
+    QCOMPARE(form_->Spin2->text(), QStringLiteral("50"));
+    QCOMPARE(form_->Spin1->text(), QStringLiteral("0"));
+}
+
+// A press of the left button on the calculate button takes the focus, so the field commits;
+// other buttons leave the focus, and the field's text, where they were.
+void FieldsInWindowTest::onlyTheLeftButtonTakesTheButtonsFocus_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("takesFocus");
+    QTest::addColumn<QString>("fieldAfter");
+
+    QTest::newRow("left") << Qt::LeftButton << true << "100";
+    QTest::newRow("right") << Qt::RightButton << false << "150";
+    QTest::newRow("middle") << Qt::MiddleButton << false << "150";
+}
+
+void FieldsInWindowTest::onlyTheLeftButtonTakesTheButtonsFocus()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, takesFocus);
+    QFETCH(QString, fieldAfter);
+
+    focus(form_->Spin1);
+    QTest::keyClicks(form_->Spin1, QStringLiteral("150"));
+    QTest::mouseClick(form_->Button1, button);
+    QCOMPARE(form_->Button1->hasFocus(), takesFocus);
+    QCOMPARE(form_->Spin1->hasFocus(), !takesFocus);
+    QCOMPARE(form_->Spin1->text(), fieldAfter);
 }
 
 void FieldsInWindowTest::rightButtonLeavesTheFocus()
