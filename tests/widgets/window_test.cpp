@@ -10,6 +10,7 @@
 #include "platform/tintspinedit.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -155,6 +156,9 @@ private slots:
     void localeChangeRereadsSeparators();
 
     void scalingForTallerText();
+
+    void accessibleControls_data();
+    void accessibleControls();
 
 private:
     // Types the three dimensions into the fields of a freshly activated window, moving on by Tab.
@@ -742,6 +746,61 @@ void WindowTest::scalingForTallerText()
     QCOMPARE(label->pos(), QPoint(118, 138));
     QCOMPARE(label->font().pixelSize(), 23);
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+// What a screen reader finds: each box named by the caption beside it, the button by its
+// caption, the fields with their value; the window itself is an application window.
+void WindowTest::accessibleControls_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("hasValue");
+
+    QTest::newRow("Spin1") << "Spin1"
+                           << "Thickness in nches" << int(QAccessible::SpinBox) << true;
+    QTest::newRow("Spin2") << "Spin2"
+                           << "Width in inches" << int(QAccessible::SpinBox) << true;
+    QTest::newRow("Spin3") << "Spin3"
+                           << "Length in feet" << int(QAccessible::SpinBox) << true;
+    QTest::newRow("Edit1") << "Edit1"
+                           << "Board Foot" << int(QAccessible::EditableText) << false;
+    QTest::newRow("Button1") << "Button1"
+                             << "Calculate Board Foot" << int(QAccessible::Button) << false;
+    QTest::newRow("window") << "TForm1"
+                            << "Kelvarin" << int(QAccessible::Window) << false;
+}
+
+void WindowTest::accessibleControls()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(bool, hasValue);
+
+    QWidget *widget =
+        control == form_->objectName() ? form_.get() : form_->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+    QVERIFY(!iface->text(QAccessible::Name).contains(QLatin1Char('&')));
+    QCOMPARE(iface->valueInterface() != nullptr, hasValue);
+    if (hasValue) {
+        auto *spin = static_cast<TIntSpinEdit *>(widget);
+        spin->setText(QStringLiteral("42"));
+        QCOMPARE(iface->valueInterface()->currentValue().toInt(), 42);
+        QCOMPARE(iface->textInterface()->text(0, -1), QStringLiteral("42"));
+        QCOMPARE(iface->valueInterface()->maximumValue().toInt(), 100);
+        iface->valueInterface()->setCurrentValue(7);
+        QCOMPARE(spin->text(), QStringLiteral("7"));
+        // Editing through assistive technology follows the field's rules: whole or nothing.
+        iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("1a"));
+        QCOMPARE(spin->text(), QStringLiteral("7"));
+        iface->editableTextInterface()->replaceText(0, 1, QStringLiteral("12"));
+        QCOMPARE(spin->text(), QStringLiteral("12"));
+    }
 }
 
 int main(int argc, char **argv)
