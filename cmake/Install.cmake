@@ -9,10 +9,6 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-    set(CMAKE_INSTALL_PREFIX "/usr/local" CACHE PATH "Install path prefix" FORCE)
-endif()
-
 # The program links only against system libraries: no run path into its own folders (which
 # qt_standard_project_setup() adds) in an installed copy.
 set_target_properties(kelvarin PROPERTIES INSTALL_RPATH "")

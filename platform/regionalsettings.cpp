@@ -8,7 +8,8 @@ namespace {
 
 core::Separators &current()
 {
-    static core::Separators separators = readRegionalSeparators();
+    // Filled in by reloadFormatSettings() when the application starts.
+    static core::Separators separators;
     return separators;
 }
 

@@ -28,10 +28,10 @@ QStringList &heldMessages()
 }
 
 // The first of them in plain words, without Qt's category prefix.
-QStringList &reasons()
+QString &firstReason()
 {
-    static QStringList texts;
-    return texts;
+    static QString text;
+    return text;
 }
 
 QtMessageHandler previousHandler = nullptr;
@@ -40,11 +40,11 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 {
     if (type != QtFatalMsg) {
         heldMessages().append(qFormatLogMessage(type, context, text));
-        if (reasons().isEmpty())
-            reasons().append(text);
+        if (firstReason().isEmpty())
+            firstReason() = text;
         return;
     }
-    QString reason = reasons().isEmpty() ? text : reasons().constFirst();
+    QString reason = firstReason().isEmpty() ? text : firstReason();
     reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
     std::fprintf(stderr, "%s: cannot start, no usable display: %s\n", KELVARIN_EXECUTABLE,
                  qPrintable(reason));
@@ -58,7 +58,7 @@ void releaseHeldMessages()
     for (const QString &message : std::as_const(heldMessages()))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     heldMessages().clear();
-    reasons().clear();
+    firstReason().clear();
 }
 
 QString demangled(const char *name)

@@ -56,7 +56,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 
 TApplication::~TApplication()
 {
-    forms_.clear();
+    destroyForms();
     if (Application == this)
         Application = nullptr;
 }
@@ -84,7 +84,12 @@ void TApplication::Run()
         main->show();
         exec();
     }
-    // Destroy the forms, newest first.
+    destroyForms();
+}
+
+void TApplication::destroyForms()
+{
+    // Newest first: the main form, created first, goes last.
     while (!forms_.empty())
         forms_.pop_back();
 }

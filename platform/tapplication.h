@@ -46,6 +46,7 @@ protected:
 
 private:
     void adoptForm(std::unique_ptr<TForm> form);
+    void destroyForms();
     bool redirectWheel(QObject *receiver, QEvent *event);
 
     std::vector<std::unique_ptr<TForm>> forms_;

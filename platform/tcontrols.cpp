@@ -69,18 +69,6 @@ void TButton::paintEvent(QPaintEvent *)
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
-void TButton::focusInEvent(QFocusEvent *event)
-{
-    QPushButton::focusInEvent(event);
-    update();
-}
-
-void TButton::focusOutEvent(QFocusEvent *event)
-{
-    QPushButton::focusOutEvent(event);
-    update();
-}
-
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void TEdit::paintEvent(QPaintEvent *event)

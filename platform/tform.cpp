@@ -21,13 +21,13 @@ int intProperty(const QObject *object, const char *name, int fallback)
 }
 
 // Applies a FontHeight (character height in pixels at the designed resolution) to a widget.
-void applyFontHeight(QWidget *widget, int screenPixelsPerInch)
+void applyFontHeight(QWidget *widget, int screenPixelsPerInch, int designedPixelsPerInch)
 {
     const int height = intProperty(widget, "FontHeight", 0);
     if (height == 0)
         return;
     QFont font = widget->font();
-    font.setPixelSize(core::mulDiv(std::abs(height), screenPixelsPerInch, kDesignedPixelsPerInch));
+    font.setPixelSize(core::mulDiv(std::abs(height), screenPixelsPerInch, designedPixelsPerInch));
     widget->setFont(font);
 }
 
@@ -46,6 +46,11 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     Q_UNUSED(accessibleInstalled);
 }
 
+int TForm::screenPixelsPerInch() const
+{
+    return logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+}
+
 int TForm::TextHeight(const QFont &font)
 {
     const QFontMetricsF metrics(font);
@@ -54,10 +59,10 @@ int TForm::TextHeight(const QFont &font)
 
 void TForm::applyFontHeights()
 {
-    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
-    applyFontHeight(this, ppi);
+    const int designed = intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch);
+    applyFontHeight(this, screenPixelsPerInch(), designed);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        applyFontHeight(child, ppi);
+        applyFontHeight(child, screenPixelsPerInch(), designed);
 }
 
 void TForm::scaleLayout(int measuredTextHeight)
@@ -65,10 +70,10 @@ void TForm::scaleLayout(int measuredTextHeight)
     const core::FormScale scale{measuredTextHeight, intProperty(this, "TextHeight", 13)};
     if (scale.isIdentity())
         return;
-    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    const int ppi = screenPixelsPerInch();
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         child->setGeometry(scale.apply(child->geometry()));
-        if (qobject_cast<TLabel *>(child)) {
+        if (qobject_cast<TLabel *>(child) && child->font().pixelSize() > 0) {
             // Caption fonts scale in whole points.
             QFont font = child->font();
             const int points = core::mulDiv(font.pixelSize(), 72, ppi);
@@ -86,7 +91,7 @@ void TForm::Loaded()
 {
     applyFontHeights();
     scaleLayout(TextHeight(font()));
-    for (TLabel *label : findChildren<TLabel *>())
+    for (TLabel *label : findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
         label->resize(label->sizeHint());
     if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
         setFixedSize(size());

@@ -18,10 +18,12 @@ public:
     // Called once by the application object after the form is built.
     void Loaded();
 
-    // The height in pixels of the text "0" in `font`, as the layout rules measure it.
+    // The height in pixels of a line of text in `font` (its ascent and descent, each rounded up),
+    // as the layout rules measure it.
     static int TextHeight(const QFont &font);
 
 private:
     void applyFontHeights();
     void scaleLayout(int measuredTextHeight);
+    int screenPixelsPerInch() const;
 };

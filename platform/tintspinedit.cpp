@@ -26,8 +26,7 @@ core::EditMode sharedEditMode = core::EditMode::Insert;
 
 QString clipboardText()
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    return clipboard ? clipboard->text() : QString();
+    return QGuiApplication::clipboard()->text();
 }
 
 } // namespace
@@ -52,8 +51,6 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
     connect(&repeatTimer_, &QTimer::timeout, this, &TIntSpinEdit::repeatStep);
 }
 
-TIntSpinEdit::~TIntSpinEdit() = default;
-
 core::EditMode TIntSpinEdit::editMode()
 {
     return sharedEditMode;
@@ -74,16 +71,12 @@ std::int32_t TIntSpinEdit::Value() const
 
 void TIntSpinEdit::SetValue(int value)
 {
-    const QString before = editor_.text();
-    editor_.writeText(core::fieldNumberText(value));
-    edited(before);
+    setText(core::fieldNumberText(value));
 }
 
 void TIntSpinEdit::setText(const QString &text)
 {
-    const QString before = editor_.text();
-    editor_.writeText(text);
-    edited(before);
+    applyEdit([&](core::FieldEditor &e) { e.writeText(text); });
 }
 
 void TIntSpinEdit::SetCaretBlinkRate(int milliseconds)
@@ -170,11 +163,11 @@ void TIntSpinEdit::select(qsizetype anchor, qsizetype caret)
 
 bool TIntSpinEdit::replaceRange(qsizetype start, qsizetype end, const QString &text)
 {
-    const QString before = editor_.text();
-    editor_.select(start, end);
-    const bool changed = text.isEmpty() ? editor_.deleteSelection()
-                                        : editor_.insertText(text, core::EditMode::Insert);
-    edited(before);
+    bool changed = false;
+    applyEdit([&](core::FieldEditor &e) {
+        e.select(start, end);
+        changed = text.isEmpty() ? e.deleteSelection() : e.insertText(text, core::EditMode::Insert);
+    });
     return changed;
 }
 
@@ -233,9 +226,7 @@ void TIntSpinEdit::afterCaretMove()
 
 void TIntSpinEdit::stepBy(int amount)
 {
-    const QString before = editor_.text();
-    editor_.step(amount, bounds_);
-    edited(before);
+    applyEdit([&](core::FieldEditor &e) { e.step(amount, bounds_); });
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
         QAccessible::updateAccessibility(&event);
@@ -247,9 +238,7 @@ void TIntSpinEdit::cut()
     if (!editor_.hasSelection())
         return;
     copy();
-    const QString before = editor_.text();
-    editor_.deleteSelection();
-    edited(before);
+    applyEdit([](core::FieldEditor &e) { e.deleteSelection(); });
 }
 
 void TIntSpinEdit::copy() const
@@ -260,9 +249,8 @@ void TIntSpinEdit::copy() const
 
 void TIntSpinEdit::paste()
 {
-    const QString before = editor_.text();
-    editor_.insertText(clipboardText(), sharedEditMode);
-    edited(before);
+    const QString text = clipboardText();
+    applyEdit([&](core::FieldEditor &e) { e.insertText(text, sharedEditMode); });
 }
 
 void TIntSpinEdit::commit()
@@ -280,25 +268,18 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
     auto add = [&](const QString &label, bool enabled, auto &&act) {
         QAction *action = menu->addAction(label);
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, [this, act] {
-            const QString before = editor_.text();
-            act();
-            edited(before);
-        });
-        return action;
+        connect(action, &QAction::triggered, this, act);
     };
-    add(tr("&Undo"), editor_.canUndo(), [this] { editor_.undo(sharedEditMode); });
+    auto edit = [this](auto &&op) { return [this, op] { applyEdit(op); }; };
+    add(tr("&Undo"), editor_.canUndo(), edit([](core::FieldEditor &e) { e.undo(sharedEditMode); }));
     menu->addSeparator();
-    add(tr("Cu&t"), selection, [this] {
-        copy();
-        editor_.deleteSelection();
-    });
+    add(tr("Cu&t"), selection, [this] { cut(); });
     add(tr("&Copy"), selection, [this] { copy(); });
-    add(tr("&Paste"), !clipboardText().isEmpty(),
-        [this] { editor_.insertText(clipboardText(), sharedEditMode); });
-    add(tr("&Delete"), selection, [this] { editor_.deleteSelection(); });
+    add(tr("&Paste"), !clipboardText().isEmpty(), [this] { paste(); });
+    add(tr("&Delete"), selection, edit([](core::FieldEditor &e) { e.deleteSelection(); }));
     menu->addSeparator();
-    add(tr("Select &All"), !editor_.text().isEmpty(), [this] { editor_.selectAll(); });
+    add(tr("Select &All"), !editor_.text().isEmpty(),
+        edit([](core::FieldEditor &e) { e.selectAll(); }));
     return menu;
 }
 
@@ -311,7 +292,6 @@ void TIntSpinEdit::keyPressEvent(QKeyEvent *event)
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
     const bool alt = mods & Qt::AltModifier;
-    const QString before = editor_.text();
 
     switch (event->key()) {
     case Qt::Key_Up:
@@ -343,15 +323,13 @@ void TIntSpinEdit::keyPressEvent(QKeyEvent *event)
         afterCaretMove();
         return;
     case Qt::Key_Backspace:
-        editor_.deleteBackward();
-        edited(before);
+        applyEdit([](core::FieldEditor &e) { e.deleteBackward(); });
         return;
     case Qt::Key_Delete:
         if (shift)
             cut();
         else
-            editor_.deleteForward();
-        edited(before);
+            applyEdit([](core::FieldEditor &e) { e.deleteForward(); });
         return;
     case Qt::Key_Insert:
         if (ctrl && !shift)
@@ -397,9 +375,10 @@ void TIntSpinEdit::keyPressEvent(QKeyEvent *event)
 
     const QString typed = event->text();
     if (!ctrl && !alt && !typed.isEmpty() && typed.at(0).isPrint()) {
-        for (const QChar c : typed)
-            editor_.typeCharacter(c, sharedEditMode);
-        edited(before);
+        applyEdit([&](core::FieldEditor &e) {
+            for (const QChar c : typed)
+                e.typeCharacter(c, sharedEditMode);
+        });
         return; // a refused character is dropped silently
     }
     event->ignore();
@@ -444,7 +423,9 @@ void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
-    setCursor(spinButtonRect().contains(at) ? Qt::ArrowCursor : Qt::IBeamCursor);
+    const Qt::CursorShape shape = spinButtonRect().contains(at) ? Qt::ArrowCursor : Qt::IBeamCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         editor_.setCaret(positionAt(at.x()), true);
         afterCaretMove();
@@ -571,8 +552,10 @@ void TIntSpinEdit::restartCaretBlink()
 
 void TIntSpinEdit::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         ensureCaretVisible();
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -596,14 +579,12 @@ void TIntSpinEdit::dragMoveEvent(QDragMoveEvent *event)
 void TIntSpinEdit::dropEvent(QDropEvent *event)
 {
     // A refused drop leaves the field as it was, selection included.
-    const QString before = editor_.text();
     core::FieldEditor dropped = editor_;
     dropped.setCaret(positionAt(event->position().toPoint().x()));
-    if (dropped.insertText(event->mimeData()->text(), sharedEditMode)) {
-        editor_ = std::move(dropped);
-        event->acceptProposedAction();
-    }
-    edited(before);
+    if (!dropped.insertText(event->mimeData()->text(), sharedEditMode))
+        return;
+    event->acceptProposedAction();
+    applyEdit([&](core::FieldEditor &e) { e = std::move(dropped); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,7 +32,6 @@ class TIntSpinEdit : public QWidget {
 
 public:
     explicit TIntSpinEdit(QWidget *parent = nullptr);
-    ~TIntSpinEdit() override;
 
     // The value of the text: 0 when it is empty or unreadable (the latter also signals
     // OnValidationError), saturated to the 32-bit range.
@@ -116,6 +115,13 @@ protected:
 
 private:
     void commit();
+    // Runs `edit` on the editing state, then shows the outcome and reports a changed text.
+    template <typename Edit> void applyEdit(Edit &&edit)
+    {
+        const QString before = editor_.text();
+        edit(editor_);
+        edited(before);
+    }
     void edited(const QString &before);
     void afterCaretMove();
     void restartCaretBlink();

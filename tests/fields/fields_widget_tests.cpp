@@ -138,6 +138,8 @@ private slots:
     void menuPopupDoesNotCommit();
     void caretBlinks();
     void stepTellsAccessibility();
+    void eachEditReportsOneChange_data();
+    void eachEditReportsOneChange();
     void caretAndSelectionTellAccessibility();
 
 private:
@@ -1034,6 +1036,37 @@ void FieldWidgetTest::caretAndSelectionTellAccessibility()
              (QStringList{QStringLiteral("caret 1"), QStringLiteral("caret 2"),
                           QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
                           QStringLiteral("selection 3-3")}));
+}
+
+// OnChange comes once for every edit that changes the text, and never for one that does not.
+void FieldWidgetTest::eachEditReportsOneChange_data()
+{
+    QTest::addColumn<QString>("keys"); // from a field showing "123" with the caret at the end
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("typed digit") << "4" << 1;
+    QTest::newRow("refused letter") << "a" << 0;
+    QTest::newRow("backspace") << "{Backspace}" << 1;
+    QTest::newRow("delete at the end") << "{Delete}" << 0;
+    QTest::newRow("shift+delete cuts") << "{Shift+Left}{Shift+Delete}" << 1;
+    QTest::newRow("ctrl+x cuts") << "{Shift+Left}{Ctrl+X}" << 1;
+    QTest::newRow("ctrl+c copies") << "{Shift+Left}{Ctrl+C}" << 0;
+    QTest::newRow("ctrl+v pastes") << "{Ctrl+V}" << 1;
+    QTest::newRow("step") << "{Up}" << 1;
+    QTest::newRow("step at the bound") << "{Up}{Up}" << 1; // 123 -> 100, then 100 stays
+}
+
+void FieldWidgetTest::eachEditReportsOneChange()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, changes);
+
+    setClipboard(QStringLiteral("9"));
+    focusWith(QStringLiteral("123"));
+    QTest::keyClick(field_, Qt::Key_End);
+    QSignalSpy changed(field_, &TIntSpinEdit::OnChange);
+    fieldtest::keysFrom(keys).simulate(field_);
+    QCOMPARE(changed.count(), changes);
 }
 
 int main(int argc, char *argv[])
