@@ -7,9 +7,10 @@ passes, 1 otherwise.
 """
 
 import sys
-import time
 
 import pyatspi
+
+from kelvarin_e2e import Failure, poll
 
 APP_NAME = "kelvarin"
 FRAME_NAME = "Kelvarin"
@@ -34,14 +35,10 @@ def check(condition, message):
 
 
 def wait_for(what, probe, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise SystemExit(f"FAILED: timed out after {timeout:g} s waiting for {what}")
-        time.sleep(0.1)
+    try:
+        return poll(what, probe, timeout)
+    except Failure as failure:
+        raise SystemExit(f"FAILED: {failure}")
 
 
 def descendants(node):
