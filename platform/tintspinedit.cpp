@@ -105,16 +105,21 @@ QSize TIntSpinEdit::minimumSizeHint() const
     return {height * 2, height};
 }
 
+QRect TIntSpinEdit::innerRect() const
+{
+    return rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+}
+
 QRect TIntSpinEdit::spinButtonRect() const
 {
-    const QRect inner = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    const QRect inner = innerRect();
     const int side = std::max(0, inner.height());
     return {inner.right() + 1 - side, inner.top(), side, side};
 }
 
 QRect TIntSpinEdit::textAreaRect() const
 {
-    const QRect inner = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
+    const QRect inner = innerRect();
     return {inner.left(), inner.top(), std::max(0, spinButtonRect().left() - inner.left()),
             inner.height()};
 }
@@ -283,6 +288,13 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
     return menu;
 }
 
+void TIntSpinEdit::popupContextMenu(const QPoint &globalPosition)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Keyboard
 
@@ -440,11 +452,8 @@ void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
         endSpinPress();
         return;
     }
-    if (event->button() == Qt::RightButton && textAreaRect().contains(at)) {
-        QMenu *menu = createContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPosition().toPoint());
-    }
+    if (event->button() == Qt::RightButton && textAreaRect().contains(at))
+        popupContextMenu(event->globalPosition().toPoint());
 }
 
 void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -463,11 +472,8 @@ void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
 void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
-    if (event->reason() != QContextMenuEvent::Mouse) {
-        QMenu *menu = createContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
-    }
+    if (event->reason() != QContextMenuEvent::Mouse)
+        popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
     event->accept();
 }
 

@@ -128,6 +128,8 @@ private:
     void stepPart(core::SpinPart part);
     void repeatStep();
     void endSpinPress();
+    QRect innerRect() const; // inside the border
+    void popupContextMenu(const QPoint &globalPosition);
     void cut();
     void copy() const;
     void paste();
