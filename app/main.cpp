@@ -6,7 +6,9 @@
 
 int main(int argc, char *argv[])
 {
-    return platform::runProgram(argc, argv, [] {
+    const platform::Identity identity{KELVARIN_EXECUTABLE, KELVARIN_ORGANIZATION, KELVARIN_VERSION,
+                                      KELVARIN_APP_ID};
+    return platform::runProgram(argc, argv, identity, [] {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Kelvarin"));
         Application->CreateForm(Form1);

@@ -2,9 +2,9 @@
 // field's value, one keystroke through the typing rules, one step of a field.
 
 #include "core/boardfoot.h"
-#include "core/fieldeditor.h"
 #include "core/fieldvalue.h"
 #include "core/separators.h"
+#include "field/fieldeditor.h"
 
 #include <QString>
 
@@ -15,10 +15,10 @@
 
 namespace {
 
-using core::EditMode;
 using core::FieldBounds;
-using core::FieldEditor;
 using core::Product;
+using field::EditMode;
+using field::FieldEditor;
 
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
@@ -89,11 +89,11 @@ BENCHMARK(BM_EditorCopy);
 
 void BM_TypeCharacter(benchmark::State &state, FieldEditor prepared, char c)
 {
-    const QChar character = QLatin1Char(c);
+    const QString typed = QString(QLatin1Char(c));
     bool changed = false;
     for (auto _ : state) {
         FieldEditor editor = prepared;
-        changed = editor.typeCharacter(character, EditMode::Insert);
+        changed = editor.typeText(typed, EditMode::Insert).textChanged;
         benchmark::DoNotOptimize(editor);
     }
     state.SetLabel(changed ? "accepted" : "refused");

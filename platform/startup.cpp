@@ -1,10 +1,11 @@
 #include "platform/startup.h"
 
-#include "core/errortext.h"
+#include "platform/errortext.h"
 #include "platform/tapplication.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -46,8 +47,8 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
     }
     QString reason = firstReason().isEmpty() ? text : firstReason();
     reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "%s: cannot start, no usable display: %s\n", KELVARIN_EXECUTABLE,
-                 qPrintable(reason));
+    std::fprintf(stderr, "%s: cannot start, no usable display: %s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(reason));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -76,13 +77,13 @@ QString moduleOf(const void *address)
     Dl_info info{};
     if (dladdr(address, &info) != 0 && info.dli_fname && *info.dli_fname)
         return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
-    return QStringLiteral(KELVARIN_EXECUTABLE);
+    return QCoreApplication::applicationName();
 }
 
 void reportStartupFailure(const std::type_info &type, const QString &message)
 {
-    const QString text = core::startupErrorText(demangled(type.name()), moduleOf(&type),
-                                                reinterpret_cast<quintptr>(&type), message);
+    const QString text = platform::startupErrorText(demangled(type.name()), moduleOf(&type),
+                                                    reinterpret_cast<quintptr>(&type), message);
     std::fprintf(stderr, "%s\n", qPrintable(text));
     std::fflush(stderr);
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -95,8 +96,13 @@ void reportStartupFailure(const std::type_info &type, const QString &message)
 
 } // namespace
 
-int runProgram(int &argc, char **argv, const std::function<void()> &body)
+int runProgram(int &argc, char **argv, const Identity &identity, const std::function<void()> &body)
 {
+    // Set before the application object exists, so that even its first messages carry the name.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(identity.organization));
+    QCoreApplication::setApplicationName(QString::fromUtf8(identity.executable));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(identity.version));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
     previousHandler = qInstallMessageHandler(startupMessageHandler);
     try {
         TApplication application(argc, argv);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/identity.h"
+
 #include <functional>
 
 namespace platform {
 
-// Runs the program's start-up sequence `body` inside a fresh application object. A failure
-// during start-up is reported on stderr (and in a box when a display is there) and gives exit
-// code 1; a normal end gives 0. Without a usable display the program says so in one line.
-int runProgram(int &argc, char **argv, const std::function<void()> &body);
+// Runs the program's start-up sequence `body` inside a fresh application object that carries
+// `identity`. A failure during start-up is reported on stderr (and in a box when a display is
+// there) and gives exit code 1; a normal end gives 0. Without a usable display the program says
+// so in one line.
+int runProgram(int &argc, char **argv, const Identity &identity, const std::function<void()> &body);
 
 } // namespace platform

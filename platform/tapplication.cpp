@@ -1,6 +1,6 @@
 #include "platform/tapplication.h"
 
-#include "core/errortext.h"
+#include "platform/errortext.h"
 #include "platform/regionalsettings.h"
 #include "platform/sessionend.h"
 
@@ -36,10 +36,6 @@ void cancelMouseCapture()
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     Application = this;
-    setOrganizationName(QStringLiteral(KELVARIN_ORGANIZATION));
-    setApplicationName(QStringLiteral(KELVARIN_EXECUTABLE));
-    setApplicationVersion(QStringLiteral(KELVARIN_VERSION));
-    setDesktopFileName(QStringLiteral(KELVARIN_APP_ID));
     // Forms ask for the classic dialog font; use a metric-compatible face where it is missing.
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"),
@@ -96,7 +92,7 @@ void TApplication::destroyForms()
 
 void TApplication::ShowException(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), core::uncaughtErrorText(message),
+    QMessageBox box(QMessageBox::Critical, Title(), platform::uncaughtErrorText(message),
                     QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

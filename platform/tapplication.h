@@ -58,9 +58,8 @@ extern TApplication *Application;
 template <typename Form> void TApplication::CreateForm(Form *&reference)
 {
     try {
-        auto form = std::make_unique<Form>();
+        auto form = TForm::Create<Form>();
         reference = form.get();
-        form->Loaded();
         adoptForm(std::move(form));
     } catch (...) {
         reference = nullptr;

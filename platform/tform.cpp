@@ -1,6 +1,6 @@
 #include "platform/tform.h"
 
-#include "core/formscale.h"
+#include "platform/formscale.h"
 #include "platform/tcontrols.h"
 
 #include <QAccessibleWidget>
@@ -27,7 +27,8 @@ void applyFontHeight(QWidget *widget, int screenPixelsPerInch, int designedPixel
     if (height == 0)
         return;
     QFont font = widget->font();
-    font.setPixelSize(core::mulDiv(std::abs(height), screenPixelsPerInch, designedPixelsPerInch));
+    font.setPixelSize(
+        platform::mulDiv(std::abs(height), screenPixelsPerInch, designedPixelsPerInch));
     widget->setFont(font);
 }
 
@@ -67,7 +68,7 @@ void TForm::applyFontHeights()
 
 void TForm::scaleLayout(int measuredTextHeight)
 {
-    const core::FormScale scale{measuredTextHeight, intProperty(this, "TextHeight", 13)};
+    const platform::FormScale scale{measuredTextHeight, intProperty(this, "TextHeight", 13)};
     if (scale.isIdentity())
         return;
     const int ppi = screenPixelsPerInch();
@@ -76,8 +77,8 @@ void TForm::scaleLayout(int measuredTextHeight)
         if (qobject_cast<TLabel *>(child) && child->font().pixelSize() > 0) {
             // Caption fonts scale in whole points.
             QFont font = child->font();
-            const int points = core::mulDiv(font.pixelSize(), 72, ppi);
-            font.setPixelSize(core::mulDiv(scale.apply(points), ppi, 72));
+            const int points = platform::mulDiv(font.pixelSize(), 72, ppi);
+            font.setPixelSize(platform::mulDiv(scale.apply(points), ppi, 72));
             child->setFont(font);
         } else if (auto *edit = qobject_cast<QLineEdit *>(child)) {
             // A text box's height follows its font.

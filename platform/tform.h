@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 // The base of every form. A form's description (a Qt Designer file) holds its controls and
-// settings; Qt's form loader applies most of them, and Loaded() does the rest the way the
+// settings; Qt's form loader applies most of them, and Create() does the rest the way the
 // classic forms did:
 //  - fonts given by character height in pixels (dynamic property FontHeight, negative as in
 //    the description) on the form and on controls with a font of their own;
@@ -13,16 +15,23 @@
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm(QWidget *parent = nullptr);
-
-    // Called once by the application object after the form is built.
-    void Loaded();
+    // Builds a form of class Form from its description and finishes its set-up, in one step.
+    template <typename Form> static std::unique_ptr<Form> Create(QWidget *parent = nullptr)
+    {
+        auto form = std::make_unique<Form>(parent);
+        static_cast<TForm *>(form.get())->Loaded();
+        return form;
+    }
 
     // The height in pixels of a line of text in `font` (its ascent and descent, each rounded up),
     // as the layout rules measure it.
     static int TextHeight(const QFont &font);
 
+protected:
+    explicit TForm(QWidget *parent = nullptr);
+
 private:
+    void Loaded();
     void applyFontHeights();
     void scaleLayout(int measuredTextHeight);
     int screenPixelsPerInch() const;

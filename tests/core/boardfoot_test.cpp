@@ -1,5 +1,6 @@
 #include "core/boardfoot.h"
 #include "printers.h"
+#include "workedexamples.h"
 
 #include <gtest/gtest.h>
 
@@ -18,42 +19,31 @@ struct Dimensions {
 
 const Separators kEnglish{QStringLiteral("."), QStringLiteral(",")};
 
-class WorkedExamples : public testing::TestWithParam<Dimensions> {};
+class WorkedExamples : public testing::TestWithParam<workedexamples::Example> {};
 
 TEST_P(WorkedExamples, GiveTheResultTextCharacterForCharacter)
+{
+    const workedexamples::Example &e = GetParam();
+    EXPECT_EQ(boardFootResultText(boardFootProduct(e.thickness, e.width, e.length), kEnglish),
+              e.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkedExamples, testing::ValuesIn(workedexamples::load()));
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+class BeyondThirtyTwoBits : public testing::TestWithParam<Dimensions> {};
+
+TEST_P(BeyondThirtyTwoBits, WritesTheTrueProduct)
 {
     const auto [t, w, l, expected] = GetParam();
     EXPECT_EQ(boardFootResultText(boardFootProduct(t, w, l), kEnglish),
               QString::fromUtf8(expected));
 }
 
-constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-
-INSTANTIATE_TEST_SUITE_P(
-    InFieldRange, WorkedExamples,
-    testing::Values(Dimensions{0, 0, 0, " BF"}, Dimensions{1, 1, 1, ".08 BF"},
-                    Dimensions{1, 6, 1, ".5 BF"}, Dimensions{1, 1, 11, ".92 BF"},
-                    Dimensions{2, 6, 8, "8 BF"}, Dimensions{1, 12, 1, "1 BF"},
-                    Dimensions{1, 1, 13, "1.08 BF"}, Dimensions{2, 4, 10, "6.67 BF"},
-                    Dimensions{3, 5, 7, "8.75 BF"}, Dimensions{10, 10, 12, "100 BF"},
-                    Dimensions{12, 12, 100, "1,200 BF"}, Dimensions{99, 99, 99, "80,858.25 BF"},
-                    Dimensions{100, 100, 100, "83,333.33 BF"}, Dimensions{0, 100, 100, " BF"},
-                    Dimensions{100, 0, 7, " BF"}));
-
-INSTANTIATE_TEST_SUITE_P(LargerAndNegative, WorkedExamples,
-                         testing::Values(Dimensions{1000, 1000, 12, "1,000,000 BF"},
-                                         Dimensions{90, 97, 1697, "1,234,567.5 BF"},
-                                         Dimensions{1000, 1000, 1000, "83,333,333.33 BF"},
-                                         Dimensions{kMax, 1, 1, "178,956,970.58 BF"},
-                                         Dimensions{-1, 1, 1, "-.08 BF"},
-                                         Dimensions{-1, -1, -1, "-.08 BF"},
-                                         Dimensions{-2, 6, 8, "-8 BF"},
-                                         Dimensions{3, -5, 7, "-8.75 BF"},
-                                         Dimensions{-2, 1073741824, 1, "-178,956,970.67 BF"}));
-
 // Products beyond 32 bits are written from their true value, never a wrapped one.
 INSTANTIATE_TEST_SUITE_P(
-    BeyondThirtyTwoBits, WorkedExamples,
+    Products, BeyondThirtyTwoBits,
     testing::Values(Dimensions{100000, 100000, 1, "833,333,333.33 BF"},
                     Dimensions{65536, 65536, 12, "4,294,967,296 BF"}, // wraps to 0 in 32 bits
                     Dimensions{-100000, 100000, 1, "-833,333,333.33 BF"},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldeditor.h"
+#include "field/fieldeditor.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 // Field texts never hold the marks themselves.
 namespace notation {
 
-inline QString of(const core::FieldEditor &editor)
+inline QString of(const field::FieldEditor &editor)
 {
     QString s = editor.text();
     if (!editor.hasSelection())
@@ -23,7 +23,7 @@ inline QString of(const core::FieldEditor &editor)
 }
 
 // The editor a notation describes; a notation without a caret puts it at the end.
-inline core::FieldEditor editor(const QString &written)
+inline field::FieldEditor editor(const QString &written)
 {
     QString text;
     qsizetype caret = -1;
@@ -40,7 +40,7 @@ inline core::FieldEditor editor(const QString &written)
     }
     if (caret < 0)
         caret = text.size();
-    core::FieldEditor result(text);
+    field::FieldEditor result(text);
     result.select(anchor < 0 ? caret : anchor, caret);
     return result;
 }

@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
 {
     SeenBox seen;
     bool ranAfterwards = false;
-    const int code = platform::runProgram(argc, argv, [&] {
+    const platform::Identity identity{"startup_failure_test", "Test", "1.0", "org.example.Test"};
+    const int code = platform::runProgram(argc, argv, identity, [&] {
         QTimer::singleShot(0, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 seen = {true, box->windowTitle(), box->text(), box->icon()};

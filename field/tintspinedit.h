@@ -1,22 +1,22 @@
 #pragma once
 
-#include "core/fieldeditor.h"
-#include "core/spinbutton.h"
+#include "field/fieldeditor.h"
+#include "field/spinbutton.h"
 
-#include <QPair>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 
 class QMenu;
+class QPainter;
 
 // A one-line whole-number field with a spin button at its right end.
 //
 // The text is what the user edits; Value is worked out from it on each read. When the field
 // loses the focus it commits: the number is brought within MinValue..MaxValue and the text
 // written anew, unless the text's value is the one committed last. Typing, pasting, dropping,
-// undo and stepping follow the rules of core::FieldEditor.
+// undo and stepping follow the rules of field::FieldEditor.
 class TIntSpinEdit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Value READ Value WRITE SetValue USER true)
@@ -35,13 +35,12 @@ public:
 
     // The value of the text: 0 when it is empty or unreadable (the latter also signals
     // OnValidationError), saturated to the 32-bit range.
-    std::int32_t Value() const;
+    std::int32_t Value();
     // Writes the number as the field's text (not a commit).
     void SetValue(int value);
 
     QString text() const { return editor_.text(); }
     void setText(const QString &text);
-    std::int32_t committedValue() const { return committed_; }
 
     int MinValue() const { return bounds_.min; }
     void SetMinValue(int value) { bounds_.min = value; }
@@ -57,27 +56,25 @@ public:
     void SetCaretBlinkRate(int milliseconds);
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool on) { autoSelect_ = on; }
-    bool SpinBtnDiag() const { return split_ == core::SpinSplit::Diagonal; }
+    bool SpinBtnDiag() const { return split_ == field::SpinSplit::Diagonal; }
     void SetSpinBtnDiag(bool on);
 
-    const core::FieldEditor &editor() const { return editor_; }
+    const field::FieldEditor &editor() const { return editor_; }
 
     // Insert or overwrite, shared by every field; the Insert key switches it.
-    static core::EditMode editMode();
-    static void setEditMode(core::EditMode mode);
+    static field::EditMode editMode();
+    static void setEditMode(field::EditMode mode);
 
     // Where the parts are, in the field's coordinates.
     QRect spinButtonRect() const;
     QRect textAreaRect() const;
-    core::SpinPart spinPartAt(const QPoint &position) const;
+    field::SpinPart spinPartAt(const QPoint &position) const;
 
     // The context menu with its commands enabled as they apply now. The caller owns it.
     QMenu *createContextMenu(QWidget *parent = nullptr);
 
     // Steps by `amount` (positive up, negative down) as a key, the wheel or the button does.
     void stepBy(int amount);
-
-    bool isCaretShown() const { return caretShown_; }
 
     // Selects from `anchor` to `caret` (both 0-based).
     void select(qsizetype anchor, qsizetype caret);
@@ -98,6 +95,10 @@ signals:
     void OnSpinBtnDownClick();
 
 protected:
+    // For tests: the value accepted at the last commit, and the caret's blink phase.
+    std::int32_t committedValue() const { return committed_; }
+    bool isCaretShown() const { return caretShown_; }
+
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -115,29 +116,29 @@ protected:
 
 private:
     void commit();
-    // Runs `edit` on the editing state, then shows the outcome and reports a changed text.
-    template <typename Edit> void applyEdit(Edit &&edit)
-    {
-        const QString before = editor_.text();
-        edit(editor_);
-        edited(before);
-    }
-    void edited(const QString &before);
-    void afterCaretMove();
+    // Shows what an edit of the editing state changed, tells assistive technology, and signals
+    // a changed text: every change of the field goes through here.
+    void finishChange(const field::EditorChange &change);
     void restartCaretBlink();
-    void stepPart(core::SpinPart part);
+    // The spin button (tintspinedit_spin.cpp).
+    void pressSpinButton(field::SpinPart part);
+    void moveOverSpinButton(const QPoint &position);
+    void stepPart(field::SpinPart part);
     void repeatStep();
     void endSpinPress();
-    QRect innerRect() const; // inside the border
+    // The context menu (tintspinedit_mouse.cpp).
     void popupContextMenu(const QPoint &globalPosition);
+    // The clipboard (tintspinedit_clipboard.cpp).
     void cut();
     void copy() const;
     void paste();
+    // Geometry and drawing (tintspinedit_paint.cpp).
+    QRect innerRect() const; // inside the border
     int textX(qsizetype position) const;
     void ensureCaretVisible();
     void drawSpinButton(QPainter &painter) const;
 
-    core::FieldEditor editor_{QStringLiteral("0")};
+    field::FieldEditor editor_{QStringLiteral("0")};
     std::int32_t committed_ = 0;
     core::FieldBounds bounds_;
     int lineSize_ = 1;
@@ -145,15 +146,13 @@ private:
     int interval_ = 100;
     int caretBlinkRate_ = 530;
     bool autoSelect_ = true;
-    core::SpinSplit split_ = core::SpinSplit::Diagonal;
+    field::SpinSplit split_ = field::SpinSplit::Diagonal;
 
     int scroll_ = 0;          // pixels of text scrolled off to the left
     bool caretShown_ = false; // blink phase while focused
     bool selecting_ = false;  // left button dragging a selection over the text
     int wheelRemainder_ = 0;  // wheel rotation not yet worth a step
-    QPair<qsizetype, qsizetype> announcedSelection_{-1,
-                                                    -1}; // last selection told to screen readers
-    core::SpinPart pressedPart_ = core::SpinPart::None;
+    field::SpinPart pressedPart_ = field::SpinPart::None;
     bool pointerOnPressedPart_ = false;
     QTimer caretTimer_;
     QTimer repeatTimer_;

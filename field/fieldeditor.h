@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace core {
+namespace field {
 
 // Insert or overwrite: one mode shared by every field of the application.
 enum class EditMode { Insert, Overwrite };
@@ -25,6 +25,18 @@ struct UndoEntry {
     QString text;
 
     friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
+};
+
+// What one operation changed, as the editor itself reports it: the view repaints, announces to
+// assistive technology and signals a changed text from this alone.
+struct EditorChange {
+    bool textChanged = false;
+    bool caretMoved = false;
+    // The selected range changed. An empty selection is one and the same wherever the caret is.
+    bool selectionChanged = false;
+    QString previousText; // the text before the change, when it changed
+
+    bool any() const { return textChanged || caretMoved || selectionChanged; }
 };
 
 // The editing state of one whole-number field and the rules by which the user may change it.
@@ -46,41 +58,62 @@ public:
     const std::vector<UndoEntry> &undoHistory() const { return undo_; }
     bool canUndo() const { return !undo_.empty(); }
 
-    // --- the user's edits; each returns whether the text changed ---
+    // Every operation below reports what it changed. A refused edit changes nothing.
 
-    // A typed character, judged by the typing rules and then inserted by the inserting rules.
-    bool typeCharacter(QChar c, EditMode mode);
-    // Pasted or dropped text: inserted whole, or not at all.
-    bool insertText(const QString &text, EditMode mode);
+    // --- the user's edits ---
+
+    // Typed text, judged character by character by the typing rules and inserted by the
+    // inserting rules; a refused character is dropped.
+    EditorChange typeText(const QString &typed, EditMode mode);
+    // Pasted text: inserted whole, or not at all.
+    EditorChange insertText(const QString &text, EditMode mode);
+    // Dropped text: inserted whole at `position`, or not at all (then the selection stays too).
+    EditorChange dropText(qsizetype position, const QString &text, EditMode mode);
+    // Replaces the characters from `start` to `end` by `text` (an insertion: whole, by the
+    // inserting rules in insert mode, or not at all; empty text: a deletion).
+    EditorChange replaceRange(qsizetype start, qsizetype end, const QString &text);
     // Backspace: the selection, or else the character before the caret.
-    bool deleteBackward();
+    EditorChange deleteBackward();
     // Delete: the selection, or else the character after the caret.
-    bool deleteForward();
+    EditorChange deleteForward();
     // Cut and the menu's Delete: the selection, if any.
-    bool deleteSelection();
+    EditorChange deleteSelection();
     // Takes back the newest entry of the undo history. A deletion is taken back by inserting its
     // text again under the inserting rules; an entry that no longer matches the text is dropped.
-    bool undo(EditMode mode);
+    EditorChange undo(EditMode mode);
 
     // --- caret and selection ---
-    void moveCaret(CaretMove move, bool extendSelection);
-    void setCaret(qsizetype position, bool extendSelection = false);
-    void select(qsizetype anchor, qsizetype caret);
-    void selectAll(); // anchor at the start, caret after the last character
-    void clearSelection();
+    EditorChange moveCaret(CaretMove move, bool extendSelection);
+    EditorChange setCaret(qsizetype position, bool extendSelection = false);
+    EditorChange select(qsizetype anchor, qsizetype caret);
+    EditorChange selectAll(); // anchor at the start, caret after the last character
+    EditorChange clearSelection();
 
     // --- the field's own writes: never entered in the undo history ---
 
     // Replaces the text (unless it is already shown), puts the caret at the start, selects nothing.
-    void writeText(const QString &text);
+    EditorChange writeText(const QString &text);
     // A step by `amount` (positive: up, negative: down) from the text's value, as stepping does:
     // a step up stops at bounds.max, a step down at bounds.min, neither applies the other bound.
     // The caret then goes to where the selection began, if that is still inside the text.
-    void step(std::int32_t amount, FieldBounds bounds);
+    EditorChange step(std::int32_t amount, core::FieldBounds bounds);
 
 private:
+    struct State {
+        QString text;
+        qsizetype caret = 0;
+        qsizetype anchor = 0;
+    };
+    State state() const { return {text_, caret_, anchor_}; }
+    // Compares the state now with `before`: the one place where changes are worked out.
+    EditorChange finishChange(const State &before) const;
+
+    bool typeCharacter(QChar c, EditMode mode);
     bool insertAccepted(const QString &insertion, EditMode mode, bool record);
     void removeRange(qsizetype from, qsizetype to, bool record);
+    bool removeSelection();
+    void placeCaret(qsizetype position, bool extendSelection);
+    void placeSelection(qsizetype anchor, qsizetype caret);
 
     QString text_;
     qsizetype caret_ = 0;
@@ -96,4 +129,4 @@ bool isCharacterAccepted(const FieldEditor &editor, QChar c);
 // then ASCII digits only.
 bool isInsertionAccepted(const QString &remainingText, const QString &insertion);
 
-} // namespace core
+} // namespace field

@@ -3,9 +3,9 @@
 // its menu while another field has the focus.
 
 #include "Unit1.h"
+#include "field/tintspinedit.h"
 #include "fieldtestsupport.h"
 #include "platform/tapplication.h"
-#include "platform/tintspinedit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,8 +56,7 @@ private:
 
 void FieldsInWindowTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->Loaded();
+    form_ = TForm::Create<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QGuiApplication::clipboard()->clear();
@@ -66,7 +65,7 @@ void FieldsInWindowTest::init()
 void FieldsInWindowTest::cleanup()
 {
     form_.reset();
-    TIntSpinEdit::setEditMode(core::EditMode::Insert);
+    TIntSpinEdit::setEditMode(field::EditMode::Insert);
 }
 
 void FieldsInWindowTest::designedSettings()
@@ -141,7 +140,7 @@ void FieldsInWindowTest::windowActivatedAgainSelectsAll()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!spin->hasFocus());
-    QCOMPARE(spin->committedValue(), 42);
+    QCOMPARE(fieldtest::TestSpinEdit::committedValueOf(*spin), 42);
 
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -195,26 +194,26 @@ void FieldsInWindowTest::wheelGoesToTheFocusedField()
 
 void FieldsInWindowTest::insertModeIsShared()
 {
-    QCOMPARE(TIntSpinEdit::editMode(), core::EditMode::Insert);
+    QCOMPARE(TIntSpinEdit::editMode(), field::EditMode::Insert);
     form_->Spin2->setText(QStringLiteral("123"));
     form_->Spin3->setText(QStringLiteral("456"));
 
     focus(form_->Spin1);
     QTest::keyClick(form_->Spin1, Qt::Key_Insert);
-    QCOMPARE(TIntSpinEdit::editMode(), core::EditMode::Overwrite);
+    QCOMPARE(TIntSpinEdit::editMode(), field::EditMode::Overwrite);
     QTest::keyClick(form_->Spin1, Qt::Key_Tab);
     keysFrom(QStringLiteral("{Home}9")).simulate(form_->Spin2);
     QCOMPARE(notationOf(form_->Spin2->editor()), QStringLiteral("9|23"));
 
     QTest::keyClick(form_->Spin2, Qt::Key_Insert);
-    QCOMPARE(TIntSpinEdit::editMode(), core::EditMode::Insert);
+    QCOMPARE(TIntSpinEdit::editMode(), field::EditMode::Insert);
     QTest::keyClick(form_->Spin2, Qt::Key_Tab);
     keysFrom(QStringLiteral("{Home}7")).simulate(form_->Spin3);
     QCOMPARE(notationOf(form_->Spin3->editor()), QStringLiteral("7|456"));
 
     // Insert with a modifier is no switch.
     keysFrom(QStringLiteral("{Ctrl+Shift+Ins}{Alt+Ins}")).simulate(form_->Spin3);
-    QCOMPARE(TIntSpinEdit::editMode(), core::EditMode::Insert);
+    QCOMPARE(TIntSpinEdit::editMode(), field::EditMode::Insert);
 }
 
 void FieldsInWindowTest::enterInAFieldDoesNothing()
@@ -224,7 +223,7 @@ void FieldsInWindowTest::enterInAFieldDoesNothing()
     keysFrom(QStringLiteral("7{Return}{Enter}{Ctrl+Return}")).simulate(form_->Spin2);
     QVERIFY(form_->Spin2->hasFocus());
     QCOMPARE(notationOf(form_->Spin2->editor()), QStringLiteral("7|"));
-    QCOMPARE(form_->Spin2->committedValue(), 0);
+    QCOMPARE(fieldtest::TestSpinEdit::committedValueOf(*form_->Spin2), 0);
     QCOMPARE(form_->Edit1->text(), QString());
 }
 
@@ -314,7 +313,7 @@ void FieldsInWindowTest::unfocusedPasteIsReadByTheCalculation()
         paste->trigger();
     }
     QCOMPARE(spin->text(), QStringLiteral("5000"));
-    QCOMPARE(spin->committedValue(), 0);
+    QCOMPARE(fieldtest::TestSpinEdit::committedValueOf(*spin), 0);
     QVERIFY(form_->Spin1->hasFocus());
 
     QTest::mouseClick(form_->Button1, Qt::LeftButton);
@@ -329,7 +328,7 @@ void FieldsInWindowTest::unfocusedUndoDoesNotCommit()
     QTest::keyClick(form_->Spin1, Qt::Key_Tab);
     QTest::keyClicks(spin, QStringLiteral("30"));
     QTest::keyClick(spin, Qt::Key_Tab); // commits 30
-    QCOMPARE(spin->committedValue(), 30);
+    QCOMPARE(fieldtest::TestSpinEdit::committedValueOf(*spin), 30);
     focus(form_->Spin1);
 
     std::unique_ptr<QMenu> menu(spin->createContextMenu());
@@ -337,7 +336,7 @@ void FieldsInWindowTest::unfocusedUndoDoesNotCommit()
     QVERIFY(undo->isEnabled());
     undo->trigger(); // takes back the "0" typed last
     QCOMPARE(spin->text(), QStringLiteral("3"));
-    QCOMPARE(spin->committedValue(), 30);
+    QCOMPARE(fieldtest::TestSpinEdit::committedValueOf(*spin), 30);
     QVERIFY(form_->Spin1->hasFocus());
 
     form_->Spin1->setText(QStringLiteral("2"));
@@ -353,4 +352,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "fields_window_tests.moc"
+#include "fields_in_window_test.moc"

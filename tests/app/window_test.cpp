@@ -3,11 +3,12 @@
 // form whose window font is taller than designed.
 
 #include "Unit1.h"
+#include "field/tintspinedit.h"
 #include "platform/regionalsettings.h"
 #include "platform/tapplication.h"
 #include "platform/tcontrols.h"
 #include "platform/tform.h"
-#include "platform/tintspinedit.h"
+#include "workedexamples.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -170,8 +171,7 @@ private:
 
 void WindowTest::init()
 {
-    form_ = std::make_unique<TForm1>();
-    form_->Loaded();
+    form_ = TForm::Create<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
@@ -380,58 +380,15 @@ void WindowTest::calculation_data()
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("english"); // the result with "." and ","
 
-    QTest::newRow("0x0x0") << "0"
-                           << "0"
-                           << "0"
-                           << " BF";
-    QTest::newRow("1x1x1") << "1"
-                           << "1"
-                           << "1"
-                           << ".08 BF";
-    QTest::newRow("1x6x1") << "1"
-                           << "6"
-                           << "1"
-                           << ".5 BF";
-    QTest::newRow("1x1x11") << "1"
-                            << "1"
-                            << "11"
-                            << ".92 BF";
-    QTest::newRow("2x6x8") << "2"
-                           << "6"
-                           << "8"
-                           << "8 BF";
-    QTest::newRow("1x12x1") << "1"
-                            << "12"
-                            << "1"
-                            << "1 BF";
-    QTest::newRow("1x1x13") << "1"
-                            << "1"
-                            << "13"
-                            << "1.08 BF";
-    QTest::newRow("2x4x10") << "2"
-                            << "4"
-                            << "10"
-                            << "6.67 BF";
-    QTest::newRow("3x5x7") << "3"
-                           << "5"
-                           << "7"
-                           << "8.75 BF";
-    QTest::newRow("10x10x12") << "10"
-                              << "10"
-                              << "12"
-                              << "100 BF";
-    QTest::newRow("12x12x100") << "12"
-                               << "12"
-                               << "100"
-                               << "1,200 BF";
-    QTest::newRow("99x99x99") << "99"
-                              << "99"
-                              << "99"
-                              << "80,858.25 BF";
-    QTest::newRow("100x100x100") << "100"
-                                 << "100"
-                                 << "100"
-                                 << "83,333.33 BF";
+    for (const workedexamples::Example &e : workedexamples::load()) {
+        if (!e.inFieldRange())
+            continue;
+        const QString t = QString::number(e.thickness);
+        const QString w = QString::number(e.width);
+        const QString l = QString::number(e.length);
+        QTest::addRow("%sx%sx%s", qPrintable(t), qPrintable(w), qPrintable(l))
+            << t << w << l << e.result;
+    }
 }
 
 void WindowTest::calculation()
@@ -716,23 +673,43 @@ void WindowTest::scalingForTallerText()
     if (TForm::TextHeight(font) != 16)
         QSKIP("Liberation Sans at 14 pixels does not measure 16 here");
 
-    TForm scaled;
-    scaled.setProperty("TextHeight", 13);
-    scaled.setProperty("BorderStyle", QStringLiteral("bsSingle"));
-    scaled.setFont(font);
-    scaled.resize(325, 188);
-    auto *button = new TButton(&scaled);
-    button->setGeometry(24, 144, 273, 25);
-    button->setText(QStringLiteral("Calculate Board Foot"));
-    auto *edit = new TEdit(&scaled);
-    edit->setGeometry(192, 112, 100, 21);
-    auto *label = new TLabel(&scaled);
-    label->setGeometry(96, 112, 93, 24);
-    label->setText(QStringLiteral("Board Foot"));
-    label->setProperty("FontHeight", -19);
+    // A form laid out for 13-pixel text, whose window font measures 16 pixels.
+    struct ScaledForm : TForm {
+        explicit ScaledForm(QWidget *parent, const QFont &font) : TForm(parent)
+        {
+            setProperty("TextHeight", 13);
+            setProperty("BorderStyle", QStringLiteral("bsSingle"));
+            setFont(font);
+            resize(325, 188);
+            button = new TButton(this);
+            button->setGeometry(24, 144, 273, 25);
+            button->setText(QStringLiteral("Calculate Board Foot"));
+            edit = new TEdit(this);
+            edit->setGeometry(192, 112, 100, 21);
+            label = new TLabel(this);
+            label->setGeometry(96, 112, 93, 24);
+            label->setText(QStringLiteral("Board Foot"));
+            label->setProperty("FontHeight", -19);
+        }
+        TButton *button = nullptr;
+        TEdit *edit = nullptr;
+        TLabel *label = nullptr;
+    };
+    struct Font14 : ScaledForm {
+        explicit Font14(QWidget *parent = nullptr) : ScaledForm(parent, font14()) {}
+        static QFont font14()
+        {
+            QFont font(QStringLiteral("Liberation Sans"));
+            font.setPixelSize(14);
+            return font;
+        }
+    };
+    const std::unique_ptr<Font14> form = TForm::Create<Font14>();
+    ScaledForm &scaled = *form;
+    TButton *button = scaled.button;
+    TEdit *edit = scaled.edit;
+    TLabel *label = scaled.label;
     QCOMPARE(scaled.logicalDpiY(), 96);
-
-    scaled.Loaded();
 
     QCOMPARE(scaled.size(), QSize(400, 231));
     QCOMPARE(scaled.minimumSize(), QSize(400, 231));

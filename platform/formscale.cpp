@@ -1,8 +1,8 @@
-#include "core/formscale.h"
+#include "platform/formscale.h"
 
 #include <cstdlib>
 
-namespace core {
+namespace platform {
 
 int mulDiv(int a, int b, int c)
 {
@@ -33,4 +33,4 @@ QSize FormScale::apply(const QSize &size) const
     return {apply(size.width()), apply(size.height())};
 }
 
-} // namespace core
+} // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/fieldeditor.h"
 #include "editornotation.h"
+#include "field/fieldeditor.h"
+#include "field/tintspinedit.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -13,8 +14,22 @@
 // Shared by the field tests.
 namespace fieldtest {
 
+// A field with its test hooks open: what it accepted at its last commit, its caret's phase.
+class TestSpinEdit : public TIntSpinEdit {
+public:
+    using TIntSpinEdit::committedValue;
+    using TIntSpinEdit::isCaretShown;
+    using TIntSpinEdit::TIntSpinEdit;
+
+    // The same hooks on a field the form built (a plain TIntSpinEdit).
+    static std::int32_t committedValueOf(const TIntSpinEdit &field)
+    {
+        return (field.*&TestSpinEdit::committedValue)();
+    }
+};
+
 // A field's editing state in one line, e.g. "12|3" or "1[23]".
-inline QString notationOf(const core::FieldEditor &editor)
+inline QString notationOf(const field::FieldEditor &editor)
 {
     return notation::of(editor);
 }

@@ -3,7 +3,7 @@
 #include <QPoint>
 #include <QRect>
 
-namespace core {
+namespace field {
 
 // The two parts of a field's spin button.
 enum class SpinPart { None, Up, Down };
@@ -18,4 +18,4 @@ enum class SpinSplit {
 // The part of the spin button `button` under the pixel `point` (None outside it).
 SpinPart spinPartAt(const QRect &button, const QPoint &point, SpinSplit split);
 
-} // namespace core
+} // namespace field

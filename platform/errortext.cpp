@@ -1,6 +1,6 @@
-#include "core/errortext.h"
+#include "platform/errortext.h"
 
-namespace core {
+namespace platform {
 
 QString uncaughtErrorText(const QString &message)
 {
@@ -23,4 +23,4 @@ QString startupErrorText(const QString &className, const QString &module, quintp
              second);
 }
 
-} // namespace core
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace core {
+namespace platform {
 
 // The text of the box that reports an error no event handler caught: the message, with "."
 // appended when it is not empty and its last character's code is above that of ".".
@@ -14,4 +14,4 @@ QString uncaughtErrorText(const QString &message);
 QString startupErrorText(const QString &className, const QString &module, quintptr address,
                          const QString &message);
 
-} // namespace core
+} // namespace platform

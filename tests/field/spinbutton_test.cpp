@@ -1,4 +1,4 @@
-#include "core/spinbutton.h"
+#include "field/spinbutton.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using core::SpinPart;
-using core::SpinSplit;
+using field::SpinPart;
+using field::SpinSplit;
 
 // Pixels are given relative to the button's top-left pixel. A button is square; its side is
 // odd in a field 21 pixels high (17 inside the 2-pixel border), even in others.
@@ -31,7 +31,7 @@ TEST_P(SpinButtonHit, FindsThePart)
 {
     const HitCase &c = GetParam();
     const QPoint point = c.button.topLeft() + QPoint(c.dx, c.dy);
-    EXPECT_EQ(core::spinPartAt(c.button, point, c.split), c.expected);
+    EXPECT_EQ(field::spinPartAt(c.button, point, c.split), c.expected);
 }
 
 const QRect kOdd(81, 2, 17, 17); // as in a 100 x 21 field

@@ -1,8 +1,8 @@
-#include "core/fieldeditor.h"
+#include "field/fieldeditor.h"
 
 #include <algorithm>
 
-namespace core {
+namespace field {
 
 namespace {
 
@@ -45,6 +45,23 @@ QString FieldEditor::selectedText() const
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
+EditorChange FieldEditor::finishChange(const State &before) const
+{
+    EditorChange change;
+    change.textChanged = before.text != text_;
+    if (change.textChanged)
+        change.previousText = before.text;
+    change.caretMoved = before.caret != caret_;
+    const bool hadSelection = before.caret != before.anchor;
+    if (hadSelection != hasSelection()) {
+        change.selectionChanged = true;
+    } else if (hadSelection) {
+        change.selectionChanged = std::min(before.caret, before.anchor) != selectionStart() ||
+                                  std::max(before.caret, before.anchor) != selectionEnd();
+    }
+    return change;
+}
+
 bool FieldEditor::typeCharacter(QChar c, EditMode mode)
 {
     if (!isCharacterAccepted(*this, c))
@@ -52,9 +69,43 @@ bool FieldEditor::typeCharacter(QChar c, EditMode mode)
     return insertAccepted(QString(c), mode, true);
 }
 
-bool FieldEditor::insertText(const QString &text, EditMode mode)
+EditorChange FieldEditor::typeText(const QString &typed, EditMode mode)
 {
-    return insertAccepted(text, mode, true);
+    const State before = state();
+    for (const QChar c : typed)
+        typeCharacter(c, mode);
+    return finishChange(before);
+}
+
+EditorChange FieldEditor::insertText(const QString &text, EditMode mode)
+{
+    const State before = state();
+    insertAccepted(text, mode, true);
+    return finishChange(before);
+}
+
+EditorChange FieldEditor::dropText(qsizetype position, const QString &text, EditMode mode)
+{
+    const State before = state();
+    placeCaret(position, false);
+    if (!insertAccepted(text, mode, true)) {
+        caret_ = before.caret; // a refused drop leaves the field as it was
+        anchor_ = before.anchor;
+    }
+    return finishChange(before);
+}
+
+EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QString &text)
+{
+    const State before = state();
+    placeSelection(start, end);
+    const bool done =
+        text.isEmpty() ? removeSelection() : insertAccepted(text, EditMode::Insert, true);
+    if (!done) {
+        caret_ = before.caret;
+        anchor_ = before.anchor;
+    }
+    return finishChange(before);
 }
 
 // Steps of inserting: work out what the selection (or, overwriting, the character after the
@@ -86,7 +137,7 @@ void FieldEditor::removeRange(qsizetype from, qsizetype to, bool record)
     caret_ = anchor_ = from;
 }
 
-bool FieldEditor::deleteSelection()
+bool FieldEditor::removeSelection()
 {
     if (!hasSelection())
         return false;
@@ -94,47 +145,54 @@ bool FieldEditor::deleteSelection()
     return true;
 }
 
-bool FieldEditor::deleteBackward()
+EditorChange FieldEditor::deleteSelection()
 {
-    if (hasSelection())
-        return deleteSelection();
-    if (caret_ == 0)
-        return false;
-    removeRange(caret_ - 1, caret_, true);
-    return true;
+    const State before = state();
+    removeSelection();
+    return finishChange(before);
 }
 
-bool FieldEditor::deleteForward()
+EditorChange FieldEditor::deleteBackward()
 {
-    if (hasSelection())
-        return deleteSelection();
-    if (caret_ >= text_.size())
-        return false;
-    removeRange(caret_, caret_ + 1, true);
-    return true;
+    const State before = state();
+    if (!removeSelection() && caret_ > 0)
+        removeRange(caret_ - 1, caret_, true);
+    return finishChange(before);
 }
 
-bool FieldEditor::undo(EditMode mode)
+EditorChange FieldEditor::deleteForward()
 {
+    const State before = state();
+    if (!removeSelection() && caret_ < text_.size())
+        removeRange(caret_, caret_ + 1, true);
+    return finishChange(before);
+}
+
+EditorChange FieldEditor::undo(EditMode mode)
+{
+    const State before = state();
     if (undo_.empty())
-        return false;
+        return {};
     const UndoEntry entry = undo_.back();
     undo_.pop_back();
     if (entry.kind == UndoEntry::Kind::Inserted) {
-        if (QStringView(text_).mid(entry.position, entry.text.size()) != entry.text)
-            return false;
-        text_.remove(entry.position, entry.text.size());
+        if (QStringView(text_).mid(entry.position, entry.text.size()) == entry.text) {
+            text_.remove(entry.position, entry.text.size());
+            caret_ = anchor_ = entry.position;
+        }
+    } else if (entry.position <= text_.size()) {
         caret_ = anchor_ = entry.position;
-        return true;
+        if (!insertAccepted(entry.text, mode, false)) {
+            caret_ = before.caret;
+            anchor_ = before.anchor;
+        }
     }
-    if (entry.position > text_.size())
-        return false;
-    caret_ = anchor_ = entry.position;
-    return insertAccepted(entry.text, mode, false);
+    return finishChange(before);
 }
 
-void FieldEditor::moveCaret(CaretMove move, bool extendSelection)
+EditorChange FieldEditor::moveCaret(CaretMove move, bool extendSelection)
 {
+    const State before = state();
     qsizetype target = caret_;
     switch (move) {
     case CaretMove::Left:
@@ -167,52 +225,75 @@ void FieldEditor::moveCaret(CaretMove move, bool extendSelection)
         target = text_.size();
         break;
     }
-    setCaret(target, extendSelection);
+    placeCaret(target, extendSelection);
+    return finishChange(before);
 }
 
-void FieldEditor::setCaret(qsizetype position, bool extendSelection)
+void FieldEditor::placeCaret(qsizetype position, bool extendSelection)
 {
     caret_ = std::clamp<qsizetype>(position, 0, text_.size());
     if (!extendSelection)
         anchor_ = caret_;
 }
 
-void FieldEditor::select(qsizetype anchor, qsizetype caret)
+void FieldEditor::placeSelection(qsizetype anchor, qsizetype caret)
 {
     anchor_ = std::clamp<qsizetype>(anchor, 0, text_.size());
     caret_ = std::clamp<qsizetype>(caret, 0, text_.size());
 }
 
-void FieldEditor::selectAll()
+EditorChange FieldEditor::setCaret(qsizetype position, bool extendSelection)
 {
-    select(0, text_.size());
+    const State before = state();
+    placeCaret(position, extendSelection);
+    return finishChange(before);
 }
 
-void FieldEditor::clearSelection()
+EditorChange FieldEditor::select(qsizetype anchor, qsizetype caret)
 {
+    const State before = state();
+    placeSelection(anchor, caret);
+    return finishChange(before);
+}
+
+EditorChange FieldEditor::selectAll()
+{
+    return select(0, text_.size());
+}
+
+EditorChange FieldEditor::clearSelection()
+{
+    const State before = state();
     anchor_ = caret_;
+    return finishChange(before);
 }
 
-void FieldEditor::writeText(const QString &text)
+EditorChange FieldEditor::writeText(const QString &text)
 {
-    if (text == text_)
-        return;
-    text_ = text;
-    caret_ = anchor_ = 0;
+    const State before = state();
+    if (text != text_) {
+        text_ = text;
+        caret_ = anchor_ = 0;
+    }
+    return finishChange(before);
 }
 
-void FieldEditor::step(std::int32_t amount, FieldBounds bounds)
+EditorChange FieldEditor::step(std::int32_t amount, core::FieldBounds bounds)
 {
+    const State before = state();
     const qsizetype selectionBegan = selectionStart();
-    const std::int64_t value = readFieldValue(text_).value;
+    const std::int64_t value = core::readFieldValue(text_).value;
     const std::int64_t moved = value + amount;
     std::int64_t result = moved;
     if (amount >= 0 && moved >= bounds.max)
         result = bounds.max;
     else if (amount < 0 && moved <= bounds.min)
         result = bounds.min;
-    writeText(fieldNumberText(result));
+    const QString written = core::fieldNumberText(result);
+    if (written != text_)
+        text_ = written;
     caret_ = anchor_ = selectionBegan <= text_.size() ? selectionBegan : 0;
+    return finishChange(before);
 }
 
-} // namespace core
+} // namespace field

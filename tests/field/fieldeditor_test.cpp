@@ -1,5 +1,5 @@
-#include "core/fieldeditor.h"
 #include "editornotation.h"
+#include "field/fieldeditor.h"
 #include "printers.h"
 
 #include <QRegularExpression>
@@ -15,11 +15,11 @@
 
 namespace {
 
-using core::CaretMove;
-using core::EditMode;
 using core::FieldBounds;
-using core::FieldEditor;
-using core::UndoEntry;
+using field::CaretMove;
+using field::EditMode;
+using field::FieldEditor;
+using field::UndoEntry;
 
 constexpr EditMode Ins = EditMode::Insert;
 constexpr EditMode Ovr = EditMode::Overwrite;
@@ -68,7 +68,7 @@ TEST_P(Typing, JudgesTheCharacterThenInsertsIt)
 {
     const TypeCase &c = GetParam();
     FieldEditor editor = editorFrom(c.before);
-    const bool changed = editor.typeCharacter(QChar(c.typed), c.mode);
+    const bool changed = editor.typeText(QString(QChar(c.typed)), c.mode).any();
     EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
     EXPECT_EQ(changed, notationOf(editor) != QString::fromUtf8(c.before));
     if (!changed) {
@@ -136,7 +136,7 @@ TEST_P(Inserting, IsWholeOrNothing)
 {
     const InsertCase &c = GetParam();
     FieldEditor editor = editorFrom(c.before);
-    const bool changed = editor.insertText(QString::fromUtf16(c.inserted), c.mode);
+    const bool changed = editor.insertText(QString::fromUtf16(c.inserted), c.mode).any();
     EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
     EXPECT_EQ(changed, notationOf(editor) != QString::fromUtf8(c.before));
     if (!changed) {
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Inserting, OverSelectionRecordsTheDeletionThenTheInsertion)
 {
     FieldEditor editor = editorFrom("1[23]4");
-    ASSERT_TRUE(editor.insertText(QStringLiteral("-9"), Ins));
+    ASSERT_TRUE(editor.insertText(QStringLiteral("-9"), Ins).textChanged);
     const std::vector<UndoEntry> expected{{UndoEntry::Kind::Deleted, 1, QStringLiteral("23")},
                                           {UndoEntry::Kind::Inserted, 1, QStringLiteral("-9")}};
     EXPECT_EQ(editor.undoHistory(), expected);
@@ -186,7 +186,7 @@ TEST(Inserting, OverSelectionRecordsTheDeletionThenTheInsertion)
 TEST(Inserting, OverwritingRecordsTheReplacedCharacter)
 {
     FieldEditor editor = editorFrom("1|23");
-    ASSERT_TRUE(editor.typeCharacter(QLatin1Char('9'), Ovr));
+    ASSERT_TRUE(editor.typeText(QStringLiteral("9"), Ovr).textChanged);
     const std::vector<UndoEntry> expected{{UndoEntry::Kind::Deleted, 1, QStringLiteral("2")},
                                           {UndoEntry::Kind::Inserted, 1, QStringLiteral("9")}};
     EXPECT_EQ(editor.undoHistory(), expected);
@@ -218,13 +218,13 @@ TEST_P(Deleting, RemovesTheSelectionOrOneCharacter)
     bool changed = false;
     switch (c.key) {
     case Deletion::Backward:
-        changed = editor.deleteBackward();
+        changed = editor.deleteBackward().textChanged;
         break;
     case Deletion::Forward:
-        changed = editor.deleteForward();
+        changed = editor.deleteForward().textChanged;
         break;
     case Deletion::Selection:
-        changed = editor.deleteSelection();
+        changed = editor.deleteSelection().textChanged;
         break;
     }
     EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
@@ -331,7 +331,7 @@ void run(FieldEditor &editor, const std::vector<std::string> &script, EditMode m
         else if (op == "u")
             editor.undo(mode);
         else if (op[0] == 't')
-            editor.typeCharacter(arg.at(0), mode);
+            editor.typeText(arg.left(1), mode);
         else if (op[0] == 'p')
             editor.insertText(arg, mode);
         else if (op[0] == 'w')
@@ -395,8 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UndoInOverwriteMode, ReinsertionOverwritesTheCharacterAfterTheCaret)
 {
     FieldEditor editor = editorFrom("12|34");
-    ASSERT_TRUE(editor.deleteBackward()); // "1|34", Deleted "2" at 1
-    ASSERT_TRUE(editor.undo(Ovr));
+    ASSERT_TRUE(editor.deleteBackward().textChanged); // "1|34", Deleted "2" at 1
+    ASSERT_TRUE(editor.undo(Ovr).textChanged);
     EXPECT_EQ(notationOf(editor), QStringLiteral("12|4"));
 }
 
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(Caret, Stepping,
 TEST(Stepping, LeavesTheUndoHistoryAlone)
 {
     FieldEditor editor = editorFrom("|");
-    editor.typeCharacter(QLatin1Char('7'), Ins);
+    editor.typeText(QStringLiteral("7"), Ins);
     const std::vector<UndoEntry> history = editor.undoHistory();
     editor.step(1, {});
     editor.step(-10, {});

@@ -1,6 +1,6 @@
-#include "platform/tintspineditaccessible.h"
+#include "field/tintspineditaccessible.h"
 
-#include "platform/tintspinedit.h"
+#include "field/tintspinedit.h"
 
 TIntSpinEditAccessible::TIntSpinEditAccessible(TIntSpinEdit *field)
     : QAccessibleWidget(field, QAccessible::SpinBox)
@@ -79,7 +79,7 @@ QVariant TIntSpinEditAccessible::minimumStepSize() const
 
 void TIntSpinEditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
-    const core::FieldEditor &e = field()->editor();
+    const field::FieldEditor &e = field()->editor();
     *startOffset = *endOffset = 0;
     if (selectionIndex == 0 && e.hasSelection()) {
         *startOffset = int(e.selectionStart());

@@ -1,6 +1,6 @@
-#include "core/spinbutton.h"
+#include "field/spinbutton.h"
 
-namespace core {
+namespace field {
 
 SpinPart spinPartAt(const QRect &button, const QPoint &point, SpinSplit split)
 {
@@ -17,4 +17,4 @@ SpinPart spinPartAt(const QRect &button, const QPoint &point, SpinSplit split)
                : SpinPart::Down;
 }
 
-} // namespace core
+} // namespace field

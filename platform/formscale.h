@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace core {
+namespace platform {
 
 // a * b / c rounded to the nearest whole number, halves away from zero (0 when c is 0).
 int mulDiv(int a, int b, int c);
@@ -22,4 +22,4 @@ struct FormScale {
     QSize apply(const QSize &size) const;
 };
 
-} // namespace core
+} // namespace platform

@@ -1,9 +1,8 @@
 // One dimension field on a bare window, driven as the user drives it: keys, mouse, spin button,
 // wheel, context menu, drops, and what the field tells accessibility tools.
 
+#include "field/tintspinedit.h"
 #include "fieldtestsupport.h"
-#include "platform/tapplication.h"
-#include "platform/tintspinedit.h"
 
 #include <QAccessible>
 #include <QAccessibleValueChangeEvent>
@@ -36,13 +35,13 @@ class Host : public QWidget {
 public:
     Host()
     {
-        field = new TIntSpinEdit(this);
+        field = new fieldtest::TestSpinEdit(this);
         field->setGeometry(10, 10, 100, 21);
         other = new QPushButton(QStringLiteral("Other"), this);
         other->setGeometry(10, 40, 100, 25);
         resize(200, 80);
     }
-    TIntSpinEdit *field;
+    fieldtest::TestSpinEdit *field;
     QPushButton *other;
 };
 
@@ -148,7 +147,7 @@ private:
     void setClipboard(const QString &text);
 
     std::unique_ptr<Host> host_;
-    TIntSpinEdit *field_ = nullptr;
+    fieldtest::TestSpinEdit *field_ = nullptr;
 };
 
 void FieldWidgetTest::init()
@@ -164,7 +163,7 @@ void FieldWidgetTest::cleanup()
 {
     host_.reset();
     field_ = nullptr;
-    TIntSpinEdit::setEditMode(core::EditMode::Insert);
+    TIntSpinEdit::setEditMode(field::EditMode::Insert);
     setPlatformAccessibilityActive(false);
     QAccessible::installUpdateHandler(nullptr);
     accessibleValues.clear();
@@ -1071,9 +1070,9 @@ void FieldWidgetTest::eachEditReportsOneChange()
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    QApplication app(argc, argv);
     FieldWidgetTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "fields_widget_tests.moc"
+#include "tintspinedit_test.moc"

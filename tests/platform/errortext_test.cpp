@@ -1,4 +1,4 @@
-#include "core/errortext.h"
+#include "platform/errortext.h"
 #include "printers.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ class UncaughtErrorText : public testing::TestWithParam<Case> {};
 
 TEST_P(UncaughtErrorText, AppendsAFullStopOnlyAfterCharactersAboveIt)
 {
-    EXPECT_EQ(core::uncaughtErrorText(QString::fromUtf8(GetParam().message)),
+    EXPECT_EQ(platform::uncaughtErrorText(QString::fromUtf8(GetParam().message)),
               QString::fromUtf8(GetParam().shown));
 }
 
@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Table, UncaughtErrorText,
 TEST(StartupErrorText, HasTwoLinesWithClassModuleAddressAndMessage)
 {
     const QString text =
-        core::startupErrorText(QStringLiteral("std::bad_alloc"), QStringLiteral("kelvarin"),
-                               0x1234abcd, QStringLiteral("std::bad_alloc"));
+        platform::startupErrorText(QStringLiteral("std::bad_alloc"), QStringLiteral("kelvarin"),
+                                   0x1234abcd, QStringLiteral("std::bad_alloc"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(
@@ -44,8 +44,8 @@ TEST(StartupErrorText, HasTwoLinesWithClassModuleAddressAndMessage)
 TEST(StartupErrorText, MessageFullStopRule)
 {
     auto second = [](const char *m) {
-        return core::startupErrorText(QStringLiteral("E"), QStringLiteral("m"), 0,
-                                      QString::fromUtf8(m))
+        return platform::startupErrorText(QStringLiteral("E"), QStringLiteral("m"), 0,
+                                          QString::fromUtf8(m))
             .section(QLatin1Char('\n'), 1);
     };
     EXPECT_EQ(second(""), QString());

@@ -1,0 +1,177 @@
+#include "field/tintspinedit.h"
+
+#include "field/tintspineditaccessible.h"
+
+#include <QAccessible>
+#include <QFocusEvent>
+
+namespace {
+
+field::EditMode sharedEditMode = field::EditMode::Insert;
+
+} // namespace
+
+TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
+{
+    static const bool accessibleInstalled = (TIntSpinEditAccessible::install(), true);
+    Q_UNUSED(accessibleInstalled);
+    // The focus comes by Tab, or by our own handling of a left-button press: a right-button
+    // press (the context menu) must not take it.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_KeyCompression, false);
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setBackgroundRole(QPalette::Base);
+    caretTimer_.setInterval(caretBlinkRate_);
+    connect(&caretTimer_, &QTimer::timeout, this, [this] {
+        caretShown_ = !caretShown_;
+        update(textAreaRect());
+    });
+    connect(&repeatTimer_, &QTimer::timeout, this, &TIntSpinEdit::repeatStep);
+}
+
+field::EditMode TIntSpinEdit::editMode()
+{
+    return sharedEditMode;
+}
+
+void TIntSpinEdit::setEditMode(field::EditMode mode)
+{
+    sharedEditMode = mode;
+}
+
+std::int32_t TIntSpinEdit::Value()
+{
+    const core::FieldReading reading = core::readFieldValue(editor_.text());
+    if (!reading.readable)
+        emit OnValidationError();
+    return reading.value;
+}
+
+void TIntSpinEdit::SetValue(int value)
+{
+    setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::setText(const QString &text)
+{
+    finishChange(editor_.writeText(text));
+}
+
+void TIntSpinEdit::SetCaretBlinkRate(int milliseconds)
+{
+    caretBlinkRate_ = milliseconds;
+    caretTimer_.setInterval(milliseconds);
+    if (hasFocus())
+        restartCaretBlink();
+}
+
+void TIntSpinEdit::SetSpinBtnDiag(bool on)
+{
+    split_ = on ? field::SpinSplit::Diagonal : field::SpinSplit::Halves;
+    update();
+}
+
+void TIntSpinEdit::select(qsizetype anchor, qsizetype caret)
+{
+    finishChange(editor_.select(anchor, caret));
+}
+
+bool TIntSpinEdit::replaceRange(qsizetype start, qsizetype end, const QString &text)
+{
+    const field::EditorChange change = editor_.replaceRange(start, end, text);
+    finishChange(change);
+    return change.textChanged;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changes
+
+void TIntSpinEdit::finishChange(const field::EditorChange &change)
+{
+    if (hasFocus())
+        restartCaretBlink(); // any action shows the caret at once
+    if (!change.any())
+        return;
+    ensureCaretVisible();
+    update();
+    if (QAccessible::isActive()) {
+        if (change.textChanged) {
+            QAccessibleTextUpdateEvent event(this, 0, change.previousText, editor_.text());
+            QAccessible::updateAccessibility(&event);
+        }
+        // Screen readers follow the caret and read out what becomes selected.
+        if (change.caretMoved || change.textChanged) {
+            QAccessibleTextCursorEvent cursor(this, int(editor_.caret()));
+            QAccessible::updateAccessibility(&cursor);
+        }
+        if (change.selectionChanged) {
+            QAccessibleTextSelectionEvent selected(this, int(editor_.selectionStart()),
+                                                   int(editor_.selectionEnd()));
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
+    if (change.textChanged)
+        emit OnChange();
+}
+
+void TIntSpinEdit::stepBy(int amount)
+{
+    finishChange(editor_.step(amount, bounds_));
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TIntSpinEdit::commit()
+{
+    const core::CommitResult result = core::commitField(editor_.text(), committed_, bounds_);
+    committed_ = result.committed;
+    if (result.text != editor_.text())
+        setText(result.text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus
+
+void TIntSpinEdit::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason reason = event->reason();
+    restartCaretBlink();
+    const bool selectAll =
+        autoSelect_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+    finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
+    update(); // the selection shows only with the focus
+}
+
+void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    caretTimer_.stop();
+    caretShown_ = false;
+    selecting_ = false;
+    endSpinPress();
+    // A popup menu borrows the focus for a moment; the field is not being left.
+    if (event->reason() != Qt::PopupFocusReason)
+        commit();
+    update();
+}
+
+void TIntSpinEdit::restartCaretBlink()
+{
+    caretShown_ = true;
+    if (caretBlinkRate_ > 0)
+        caretTimer_.start();
+    else
+        caretTimer_.stop();
+}
+
+void TIntSpinEdit::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        ensureCaretVisible();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Shared by the parts of TIntSpinEdit, not part of its interface.
+
+namespace field::detail {
+
+constexpr int kBorder = 2;     // the sunken edit border
+constexpr int kTextMargin = 1; // between the border and the first character
+constexpr int kWheelNotch = 120;
+
+} // namespace field::detail

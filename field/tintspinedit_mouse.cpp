@@ -1,0 +1,127 @@
+// The mouse over the text: placing the caret, selecting by dragging and by double click; the
+// wheel; the context menu.
+
+#include "field/tintspinedit.h"
+
+#include "field/tintspinedit_internal.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+void TIntSpinEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const field::SpinPart part = spinPartAt(at);
+    if (part != field::SpinPart::None) {
+        pressSpinButton(part);
+        return;
+    }
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    selecting_ = true;
+    finishChange(editor_.setCaret(positionAt(at.x()), event->modifiers() & Qt::ShiftModifier));
+}
+
+void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (pressedPart_ != field::SpinPart::None) {
+        moveOverSpinButton(at);
+        return;
+    }
+    const Qt::CursorShape shape = spinButtonRect().contains(at) ? Qt::ArrowCursor : Qt::IBeamCursor;
+    if (cursor().shape() != shape)
+        setCursor(shape);
+    if (selecting_ && (event->buttons() & Qt::LeftButton))
+        finishChange(editor_.setCaret(positionAt(at.x()), true));
+}
+
+void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        selecting_ = false;
+        endSpinPress();
+        return;
+    }
+    if (event->button() == Qt::RightButton && textAreaRect().contains(at))
+        popupContextMenu(event->globalPosition().toPoint());
+}
+
+void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (spinButtonRect().contains(event->position().toPoint())) {
+        mousePressEvent(event); // a quick second press on the button is another press
+        return;
+    }
+    selecting_ = false;
+    finishChange(editor_.selectAll());
+}
+
+void TIntSpinEdit::wheelEvent(QWheelEvent *event)
+{
+    // The wheel steps only the field that has the focus (the application sends it there).
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    wheelRemainder_ += event->angleDelta().y();
+    while (wheelRemainder_ >= field::detail::kWheelNotch) {
+        wheelRemainder_ -= field::detail::kWheelNotch;
+        stepBy(lineSize_);
+    }
+    while (wheelRemainder_ <= -field::detail::kWheelNotch) {
+        wheelRemainder_ += field::detail::kWheelNotch;
+        stepBy(-lineSize_);
+    }
+    event->accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent ? parent : this);
+    const bool selection = editor_.hasSelection();
+    auto add = [&](const QString &label, bool enabled, auto &&act) {
+        QAction *action = menu->addAction(label);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, act);
+    };
+    add(tr("&Undo"), editor_.canUndo(), [this] { finishChange(editor_.undo(editMode())); });
+    menu->addSeparator();
+    add(tr("Cu&t"), selection, [this] { cut(); });
+    add(tr("&Copy"), selection, [this] { copy(); });
+    add(tr("&Paste"), !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
+    add(tr("&Delete"), selection, [this] { finishChange(editor_.deleteSelection()); });
+    menu->addSeparator();
+    add(tr("Select &All"), !editor_.text().isEmpty(),
+        [this] { finishChange(editor_.selectAll()); });
+    return menu;
+}
+
+void TIntSpinEdit::popupContextMenu(const QPoint &globalPosition)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
+    if (event->reason() != QContextMenuEvent::Mouse)
+        popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
+    event->accept();
+}

@@ -1,0 +1,204 @@
+// Geometry and drawing: the border, the text with its selection and caret, the spin button.
+
+#include "field/tintspinedit.h"
+
+#include "field/tintspinedit_internal.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <qdrawutil.h>
+
+QSize TIntSpinEdit::sizeHint() const
+{
+    const int text = fontMetrics().height() + 2 * field::detail::kTextMargin;
+    return {100, std::max(21, text + 2 * field::detail::kBorder)};
+}
+
+QSize TIntSpinEdit::minimumSizeHint() const
+{
+    const int height = sizeHint().height();
+    return {height * 2, height};
+}
+
+QRect TIntSpinEdit::innerRect() const
+{
+    return rect().adjusted(field::detail::kBorder, field::detail::kBorder, -field::detail::kBorder,
+                           -field::detail::kBorder);
+}
+
+QRect TIntSpinEdit::spinButtonRect() const
+{
+    const QRect inner = innerRect();
+    const int side = std::max(0, inner.height());
+    return {inner.right() + 1 - side, inner.top(), side, side};
+}
+
+QRect TIntSpinEdit::textAreaRect() const
+{
+    const QRect inner = innerRect();
+    return {inner.left(), inner.top(), std::max(0, spinButtonRect().left() - inner.left()),
+            inner.height()};
+}
+
+int TIntSpinEdit::textX(qsizetype position) const
+{
+    return textAreaRect().left() + field::detail::kTextMargin - scroll_ +
+           fontMetrics().horizontalAdvance(editor_.text().left(position));
+}
+
+qsizetype TIntSpinEdit::positionAt(int x) const
+{
+    const QString &text = editor_.text();
+    qsizetype best = 0;
+    int bestDistance = std::abs(x - textX(0));
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        const int distance = std::abs(x - textX(i));
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+QRect TIntSpinEdit::characterRect(qsizetype position) const
+{
+    const QRect area = textAreaRect();
+    const qsizetype end = std::min(position + 1, editor_.text().size());
+    return {textX(position), area.top(), std::max(1, textX(end) - textX(position)), area.height()};
+}
+
+void TIntSpinEdit::ensureCaretVisible()
+{
+    const QRect area = textAreaRect();
+    const int width = std::max(1, area.width() - 2 * field::detail::kTextMargin - 1);
+    const int caret = fontMetrics().horizontalAdvance(editor_.text().left(editor_.caret()));
+    const int textWidth = fontMetrics().horizontalAdvance(editor_.text());
+    if (caret - scroll_ > width)
+        scroll_ = caret - width;
+    else if (caret < scroll_)
+        scroll_ = caret;
+    // Never leave empty space on the right while text is scrolled off on the left.
+    scroll_ = std::max(0, std::min(scroll_, std::max(0, textWidth - width)));
+}
+
+void TIntSpinEdit::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QPalette &pal = palette();
+    qDrawWinPanel(&painter, rect(), pal, true,
+                  &pal.brush(isEnabled() ? QPalette::Base : QPalette::Window));
+
+    const QRect area = textAreaRect();
+    painter.save();
+    painter.setClipRect(area);
+    const QFontMetrics metrics = fontMetrics();
+    const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+    const QString &text = editor_.text();
+    painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textX(0), baseline, text);
+
+    // The selection is kept while the field has no focus, but shown only with it.
+    if (hasFocus() && editor_.hasSelection()) {
+        const int left = textX(editor_.selectionStart());
+        const int right = textX(editor_.selectionEnd());
+        const QRect band(left, area.top() + 1, right - left, area.height() - 2);
+        painter.fillRect(band, pal.brush(QPalette::Highlight));
+        painter.setClipRect(band & area);
+        painter.setPen(pal.color(QPalette::HighlightedText));
+        painter.drawText(textX(0), baseline, text);
+        painter.setClipRect(area);
+    }
+    if (hasFocus() && caretShown_) {
+        const int x = textX(editor_.caret());
+        const int top = baseline - metrics.ascent();
+        if (editMode() == field::EditMode::Overwrite && editor_.caret() < text.size()) {
+            const int w = metrics.horizontalAdvance(text.at(editor_.caret()));
+            painter.fillRect(QRect(x, baseline + metrics.descent() - 1, w, 2), pal.text());
+        } else {
+            painter.fillRect(QRect(x, top, 1, metrics.height()), pal.text());
+        }
+    }
+    painter.restore();
+    drawSpinButton(painter);
+}
+
+void TIntSpinEdit::drawSpinButton(QPainter &painter) const
+{
+    const QRect button = spinButtonRect();
+    if (button.isEmpty())
+        return;
+    const QPalette &pal = palette();
+    const bool upDown = pressedPart_ == field::SpinPart::Up && pointerOnPressedPart_;
+    const bool downDown = pressedPart_ == field::SpinPart::Down && pointerOnPressedPart_;
+    const QColor arrow =
+        pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QPointF tl = button.topLeft();
+    const QPointF br = QPointF(button.right() + 1, button.bottom() + 1);
+    const QPointF tr(br.x(), tl.y());
+    const QPointF bl(tl.x(), br.y());
+    const qreal side = button.width();
+    const qreal a = std::max<qreal>(2.0, side / 5.0); // half the arrow's base
+
+    auto arrowAt = [&](QPointF centre, bool up) {
+        QPainterPath path;
+        const qreal h = a * 0.9;
+        if (up) {
+            path.moveTo(centre.x() - a, centre.y() + h / 2);
+            path.lineTo(centre.x() + a, centre.y() + h / 2);
+            path.lineTo(centre.x(), centre.y() - h / 2);
+        } else {
+            path.moveTo(centre.x() - a, centre.y() - h / 2);
+            path.lineTo(centre.x() + a, centre.y() - h / 2);
+            path.lineTo(centre.x(), centre.y() + h / 2);
+        }
+        path.closeSubpath();
+        painter.fillPath(path, arrow);
+    };
+
+    painter.save();
+    if (split_ == field::SpinSplit::Halves) {
+        const QRect upper(button.left(), button.top(), button.width(), button.height() / 2);
+        const QRect lower(button.left(), upper.bottom() + 1, button.width(),
+                          button.height() - upper.height());
+        qDrawWinButton(&painter, upper, pal, upDown, &pal.brush(QPalette::Button));
+        qDrawWinButton(&painter, lower, pal, downDown, &pal.brush(QPalette::Button));
+        const QPointF shift = upDown ? QPointF(1, 1) : QPointF();
+        arrowAt(QRectF(upper).center() + shift, true);
+        arrowAt(QRectF(lower).center() + (downDown ? QPointF(1, 1) : QPointF()), false);
+        painter.restore();
+        return;
+    }
+
+    // One raised square split along the diagonal from its lower-left to its upper-right corner.
+    qDrawWinButton(&painter, button, pal, false, &pal.brush(QPalette::Button));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    auto triangle = [&](bool upper) {
+        QPainterPath path;
+        path.moveTo(bl);
+        path.lineTo(tr);
+        path.lineTo(upper ? tl : br);
+        path.closeSubpath();
+        return path;
+    };
+    if (upDown)
+        painter.fillPath(triangle(true), pal.brush(QPalette::Mid));
+    if (downDown)
+        painter.fillPath(triangle(false), pal.brush(QPalette::Mid));
+    // The dividing line, crisp: shadow above, highlight below.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint lowerLeft(button.left(), button.bottom());
+    const QPoint upperRight(button.right(), button.top());
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(lowerLeft, upperRight);
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawLine(lowerLeft + QPoint(1, 0), upperRight + QPoint(0, 1));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF up =
+        tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF());
+    const QPointF down =
+        tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF());
+    arrowAt(up, true);
+    arrowAt(down, false);
+    painter.restore();
+}

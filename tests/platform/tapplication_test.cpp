@@ -1,0 +1,76 @@
+// The application object's handling of an error that escapes an event handler.
+
+#include "platform/tapplication.h"
+
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+// A control that takes the mouse on a press, as a control does while something is dragged, and
+// then fails.
+class GrabbingControl : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        grabMouse();
+        throw std::runtime_error("Drag failed");
+    }
+};
+
+} // namespace
+
+class TApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void errorInAHandlerCancelsTheMouseCapture();
+};
+
+void TApplicationTest::errorInAHandlerCancelsTheMouseCapture()
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *control = new GrabbingControl(&window);
+    control->setGeometry(10, 10, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString reported;
+    QWidget *grabberWhileReported = control;
+    QTimer closer;
+    closer.setInterval(0);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        reported = box->text();
+        grabberWhileReported = QWidget::mouseGrabber();
+        box->accept();
+    });
+    closer.start();
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
+    closer.stop();
+
+    QCOMPARE(reported, QStringLiteral("Drag failed."));
+    // Cancelled before the box is shown, and still so afterwards.
+    QCOMPARE(grabberWhileReported, nullptr);
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    application.SetTitle(QStringLiteral("Test"));
+    TApplicationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tapplication_test.moc"
