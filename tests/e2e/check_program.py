@@ -24,20 +24,17 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import (APP_ID, CALCULATE_BUTTON, CLIENT_SIZE, FRAME_POSITION, RESULT_BOX,
                           THICKNESS_FIELD, WIDTH_FIELD, WINDOW_TITLE, Desktop, Failure,
-                          Kelvarin, check, check_equal, log, main)
+                          Kelvarin, check, check_equal, localized, log, main, worked_examples)
 
 NNBSP = "\u202f"  # the group separator Qt uses for French
 
-# (thickness, width, length) -> what the result box shows, per locale. The cases run in this
-# order in one window, so each one types over the previous values: that also shows the Tab
-# key selecting the whole field.
-WORKED_EXAMPLES = {
-    "en_US.UTF-8": [((100, 100, 100), "83,333.33 BF"), ((1, 1, 1), ".08 BF"),
-                    ((2, 4, 10), "6.67 BF")],
-    "de_DE.UTF-8": [((100, 100, 100), "83.333,33 BF"), ((1, 1, 1), ",08 BF"),
-                    ((2, 4, 10), "6,67 BF")],
-    "fr_FR.UTF-8": [((100, 100, 100), f"83{NNBSP}333,33 BF"), ((1, 1, 1), ",08 BF"),
-                    ((2, 4, 10), "6,67 BF")],
+# The separators each locale's run must show (decimal, group). The worked examples run in order
+# in one window, so each one types over the previous values: that also shows the Tab key
+# selecting the whole field.
+LOCALE_SEPARATORS = {
+    "en_US.UTF-8": (".", ","),
+    "de_DE.UTF-8": (",", "."),
+    "fr_FR.UTF-8": (",", NNBSP),
 }
 
 
@@ -110,7 +107,8 @@ def scenario_calc(binary, locale):
         app.activate()
         check_equal(app.copy_selection(), "0", "selected text when the window opens (the "
                     "focus starts in the thickness field, its text selected)")
-        for (t, w, l), expected in WORKED_EXAMPLES[locale]:
+        for (t, w, l), english in worked_examples():
+            expected = localized(english, *LOCALE_SEPARATORS[locale])
             app.enter(t, w, l)
             app.click(CALCULATE_BUTTON)
             check_equal(app.read_text(RESULT_BOX), expected, f"{locale}: {t} x {w} x {l}")
@@ -225,7 +223,7 @@ def run():
         scenario_window(binary, data_dir, artifacts)
     elif scenario.startswith("calc-"):
         locale = scenario[len("calc-"):]
-        check(locale in WORKED_EXAMPLES, f"no worked examples for {locale}")
+        check(locale in LOCALE_SEPARATORS, f"no separators known for {locale}")
         scenario_calc(binary, locale)
     elif scenario == "commit":
         scenario_commit(binary)

@@ -52,6 +52,30 @@ _FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRES
             "DESKTOP_STARTUP_ID", "LANG", "LANGUAGE")
 
 
+# The worked examples of the calculation: one table for every test level.
+WORKED_EXAMPLES_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                     "data", "worked_examples.tsv")
+
+
+def worked_examples(in_field_range=True):
+    """((thickness, width, length), result text with "." and ",") for each row of the table;
+    only those a user can type into the fields (0..100) unless in_field_range is False."""
+    rows = []
+    with open(WORKED_EXAMPLES_TABLE, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f if line.strip() and not line.startswith("#")]
+    for line in lines[1:]:  # the first is the header
+        t, w, l, result = line.split("\t")
+        dims = (int(t), int(w), int(l))
+        if not in_field_range or all(0 <= v <= 100 for v in dims):
+            rows.append((dims, result))
+    return rows
+
+
+def localized(english, decimal, group):
+    """A result text written with "." and "," in other separators."""
+    return "".join(decimal if c == "." else group if c == "," else c for c in english)
+
+
 class Failure(Exception):
     """A check failed; the message says what was expected and what was seen."""
 
