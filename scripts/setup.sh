@@ -12,6 +12,8 @@ packages=(
     xvfb xauth xdotool xclip openbox x11-utils x11-apps imagemagick dbus dbus-x11
     # accessibility checks from outside
     at-spi2-core python3-pyatspi
+    # the program on Wayland: Qt's Wayland platform and a compositor to test it on
+    qt6-wayland weston
     # packaging checks
     desktop-file-utils appstream dpkg-dev file
 )

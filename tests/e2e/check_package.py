@@ -48,7 +48,7 @@ def package_status():
 def check_package_file(deb):
     fields = {name: run_command(["dpkg-deb", "-f", deb, name]).strip()
               for name in ("Package", "Version", "Architecture", "Section", "Maintainer",
-                           "Depends", "Installed-Size", "Description")}
+                           "Depends", "Recommends", "Installed-Size", "Description")}
     for name, value in fields.items():
         log(f"{name}: {value}")
     check_equal(fields["Package"], PACKAGE, "Package")
@@ -58,6 +58,7 @@ def check_package_file(deb):
     depends = [d.strip().split()[0] for d in fields["Depends"].split(",")]
     for needed in ("fonts-liberation", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
         check(needed in depends, f"Depends lacks {needed}: {fields['Depends']}")
+    check_equal(fields["Recommends"], "qt6-wayland", "Recommends (native Wayland sessions)")
     check(fields["Description"].strip(), "no Description")
 
     listing = run_command(["dpkg-deb", "-c", deb]).splitlines()

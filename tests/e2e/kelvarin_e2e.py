@@ -218,7 +218,20 @@ class Desktop:
         require_tools("Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "xprop",
                       "xwininfo", "xclip", "import")
         self.env = self._base_env()
-        # Xvfb picks the first free display itself and writes its number to the pipe.
+        self.start_x_server()
+        # The session bus first: with DISPLAY set and no bus address, libdbus would
+        # autolaunch a bus of its own that outlives the run.
+        self.start_session_bus()
+        self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
+                   stderr=subprocess.STDOUT)
+        poll("openbox to manage the screen",
+             lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                check_status=False))
+        if self.accessibility:
+            self.start_accessibility_bus()
+
+    def start_x_server(self):
+        """Xvfb on the first free display, which it reports itself; sets DISPLAY."""
         read_end, write_end = os.pipe()
         xvfb_log = open(os.path.join(self.dir, "xvfb.log"), "wb")
         try:
@@ -242,8 +255,8 @@ class Desktop:
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
 
-        # The session bus first: with DISPLAY set and no bus address, libdbus would
-        # autolaunch a bus of its own that outlives the run.
+    def start_session_bus(self):
+        """A private D-Bus session bus; sets DBUS_SESSION_BUS_ADDRESS."""
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                           "--print-address=1", f"--address=unix:dir={self.dir}"],
                          stdout=subprocess.PIPE, stderr=self._log_file("dbus.log"))
@@ -252,24 +265,19 @@ class Desktop:
         check(address, "the session bus did not start: " + self._read_log("dbus.log"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
-        self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
+    def start_accessibility_bus(self):
+        """The AT-SPI bus on the session bus, and programs told to use it."""
+        self.env.pop("NO_AT_BRIDGE", None)
+        launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher",
+                                     "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+                         if os.path.exists(p)), None)
+        check(launcher, "at-spi-bus-launcher not found (Debian package at-spi2-core)")
+        self.spawn([launcher, "--launch-immediately"], stdout=self._log_file("atspi.log"),
                    stderr=subprocess.STDOUT)
-        poll("openbox to manage the screen",
-             lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                                                check_status=False))
-
-        if self.accessibility:
-            del self.env["NO_AT_BRIDGE"]
-            launcher = next((p for p in ("/usr/libexec/at-spi-bus-launcher",
-                                         "/usr/lib/at-spi2-core/at-spi-bus-launcher")
-                             if os.path.exists(p)), None)
-            check(launcher, "at-spi-bus-launcher not found (Debian package at-spi2-core)")
-            self.spawn([launcher, "--launch-immediately"], stdout=self._log_file("atspi.log"),
-                       stderr=subprocess.STDOUT)
-            poll("the accessibility bus", lambda: "boolean true" in self.output(
-                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                 "string:org.a11y.Bus"], check_status=False))
+        poll("the accessibility bus", lambda: "boolean true" in self.output(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], check_status=False))
 
     def close(self):
         # Closing is bounded by itself; a deadline or SIGTERM arriving meanwhile waits for it.
