@@ -86,16 +86,13 @@ void FieldsInWindowTest::focusArrival_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected"); // Spin2 holding "42"
 
-    QTest::newRow("tab") << "tab"
-                         << "[42]";
-    QTest::newRow("shift+tab") << "backtab"
-                               << "[42]";
-    QTest::newRow("press at the start of the text") << "text start"
-                                                    << "|42";
-    QTest::newRow("press past the end of the text") << "text end"
-                                                    << "42|";
-    QTest::newRow("press on the spin button") << "spin"
-                                              << "|43"; // all selected, then a step
+    // clang-format off
+    QTest::newRow("tab")                            << "tab"        << "[42]";
+    QTest::newRow("shift+tab")                      << "backtab"    << "[42]";
+    QTest::newRow("press at the start of the text") << "text start" << "|42";
+    QTest::newRow("press past the end of the text") << "text end"   << "42|";
+    QTest::newRow("press on the spin button")       << "spin"       << "|43"; // all selected, then a step
+    // clang-format on
 }
 
 void FieldsInWindowTest::focusArrival()
@@ -154,16 +151,17 @@ void FieldsInWindowTest::wheelGoesToTheFocusedField_data()
     QTest::addColumn<QList<int>>("deltas");
     QTest::addColumn<QString>("expected"); // Spin2, which has the focus, from "50"
 
-    QTest::newRow("over the field itself") << "Spin2" << QList<int>{120} << "51";
-    QTest::newRow("over the button") << "Button1" << QList<int>{120} << "51";
-    QTest::newRow("over another field") << "Spin3" << QList<int>{-120} << "49";
-    QTest::newRow("over the result box") << "Edit1" << QList<int>{240} << "52";
-    QTest::newRow("over a caption") << "Label1" << QList<int>{-120, -120} << "48";
-    QTest::newRow("over the window") << "TForm1" << QList<int>{120} << "51";
-    QTest::newRow("halves over two widgets") << "Button1,Spin1" << QList<int>{60, 60} << "51";
-    QTest::newRow("half over the field, half elsewhere")
-        << "Spin2,Spin3" << QList<int>{-60, -60} << "49";
-    QTest::newRow("half a notch") << "Button1" << QList<int>{60} << "50";
+    // clang-format off
+    QTest::newRow("over the field itself")               << "Spin2"         << QList<int>{120}        << "51";
+    QTest::newRow("over the button")                     << "Button1"       << QList<int>{120}        << "51";
+    QTest::newRow("over another field")                  << "Spin3"         << QList<int>{-120}       << "49";
+    QTest::newRow("over the result box")                 << "Edit1"         << QList<int>{240}        << "52";
+    QTest::newRow("over a caption")                      << "Label1"        << QList<int>{-120, -120} << "48";
+    QTest::newRow("over the window")                     << "TForm1"        << QList<int>{120}        << "51";
+    QTest::newRow("halves over two widgets")             << "Button1,Spin1" << QList<int>{60, 60}     << "51";
+    QTest::newRow("half over the field, half elsewhere") << "Spin2,Spin3"   << QList<int>{-60, -60}   << "49";
+    QTest::newRow("half a notch")                        << "Button1"       << QList<int>{60}         << "50";
+    // clang-format on
 }
 
 void FieldsInWindowTest::wheelGoesToTheFocusedField()
@@ -252,9 +250,11 @@ void FieldsInWindowTest::onlyTheLeftButtonTakesTheButtonsFocus_data()
     QTest::addColumn<bool>("takesFocus");
     QTest::addColumn<QString>("fieldAfter");
 
-    QTest::newRow("left") << Qt::LeftButton << true << "100";
-    QTest::newRow("right") << Qt::RightButton << false << "150";
+    // clang-format off
+    QTest::newRow("left")   << Qt::LeftButton   << true  << "100";
+    QTest::newRow("right")  << Qt::RightButton  << false << "150";
     QTest::newRow("middle") << Qt::MiddleButton << false << "150";
+    // clang-format on
 }
 
 void FieldsInWindowTest::onlyTheLeftButtonTakesTheButtonsFocus()

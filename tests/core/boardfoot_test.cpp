@@ -30,6 +30,7 @@ TEST_P(WorkedExamples, GiveTheResultTextCharacterForCharacter)
 
 INSTANTIATE_TEST_SUITE_P(Table, WorkedExamples, testing::ValuesIn(workedexamples::load()));
 
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 class BeyondThirtyTwoBits : public testing::TestWithParam<Dimensions> {};
@@ -42,20 +43,19 @@ TEST_P(BeyondThirtyTwoBits, WritesTheTrueProduct)
 }
 
 // Products beyond 32 bits are written from their true value, never a wrapped one.
-INSTANTIATE_TEST_SUITE_P(
-    Products, BeyondThirtyTwoBits,
-    testing::Values(Dimensions{100000, 100000, 1, "833,333,333.33 BF"},
-                    Dimensions{65536, 65536, 12, "4,294,967,296 BF"}, // wraps to 0 in 32 bits
-                    Dimensions{-100000, 100000, 1, "-833,333,333.33 BF"},
-                    Dimensions{kMax, kMax, kMax, "825,293,358,370,665,345,862,773,418.58 BF"},
-                    Dimensions{std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::min(),
-                               "-825,293,359,523,586,849,932,749,482.67 BF"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Products, BeyondThirtyTwoBits, testing::Values(
+    Dimensions{100000,  100000, 1,    "833,333,333.33 BF"},
+    Dimensions{65536,   65536,  12,   "4,294,967,296 BF"}, // wraps to 0 in 32 bits
+    Dimensions{-100000, 100000, 1,    "-833,333,333.33 BF"},
+    Dimensions{kMax,    kMax,   kMax, "825,293,358,370,665,345,862,773,418.58 BF"},
+    Dimensions{kMin,    kMin,   kMin, "-825,293,359,523,586,849,932,749,482.67 BF"}
+));
+// clang-format on
 
 TEST(BoardFootProduct, IsExactForEveryCombinationOfExtremes)
 {
-    const std::int32_t extremes[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 1, kMax};
+    const std::int32_t extremes[] = {kMin, -1, 0, 1, kMax};
     for (auto a : extremes)
         for (auto b : extremes)
             for (auto c : extremes) {
@@ -87,14 +87,16 @@ TEST_P(RegionalSeparators, GoIntoTheNumberText)
               QString::fromUtf16(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RegionalSeparators,
-    testing::Values(SeparatorCase{u",", u".", 100, 100, 100, u"83.333,33 BF"},
-                    SeparatorCase{u".", u"", 100, 100, 100, u"83333.33 BF"},
-                    SeparatorCase{u".", u"", 90, 97, 1697, u"1234567.5 BF"},
-                    SeparatorCase{u",", u"\u202f", 90, 97, 1697, u"1\u202f234\u202f567,5 BF"},
-                    SeparatorCase{u"\u066b", u"\u066c", 1000, 1000, 12, u"1\u066c000\u066c000 BF"},
-                    SeparatorCase{u",", u".", 1, 1, 1, u",08 BF"},
-                    SeparatorCase{u",", u".", -1, 1, 1, u"-,08 BF"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, RegionalSeparators, testing::Values(
+    SeparatorCase{u",",      u".",      100,  100,  100,  u"83.333,33 BF"},
+    SeparatorCase{u".",      u"",       100,  100,  100,  u"83333.33 BF"},
+    SeparatorCase{u".",      u"",       90,   97,   1697, u"1234567.5 BF"},
+    SeparatorCase{u",",      u"\u202f", 90,   97,   1697, u"1\u202f234\u202f567,5 BF"},
+    SeparatorCase{u"\u066b", u"\u066c", 1000, 1000, 12,   u"1\u066c000\u066c000 BF"},
+    SeparatorCase{u",",      u".",      1,    1,    1,    u",08 BF"},
+    SeparatorCase{u",",      u".",      -1,   1,    1,    u"-,08 BF"}
+));
+// clang-format on
 
 } // namespace

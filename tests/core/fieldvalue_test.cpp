@@ -26,23 +26,36 @@ TEST_P(ReadingTheValue, FollowsTheRules)
     EXPECT_EQ(reading.readable, c.readable) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadingTheValue,
-    testing::Values(ReadCase{"", 0, true}, ReadCase{"0", 0, true}, ReadCase{"42", 42, true},
-                    ReadCase{"007", 7, true}, ReadCase{"-0", 0, true}, ReadCase{"-50", -50, true},
-                    ReadCase{"2147483647", kMax, true}, ReadCase{"-2147483648", kMin, true},
-                    // Beyond 32 bits: the nearest bound, however many digits.
-                    ReadCase{"2147483648", kMax, true}, ReadCase{"4294967396", kMax, true},
-                    ReadCase{"-2147483649", kMin, true},
-                    ReadCase{"9223372036854775808", kMax, true},       // past 64 bits
-                    ReadCase{"1234567890123456789012345", kMax, true}, // 25 digits
-                    ReadCase{"-99999999999999999999999999999", kMin, true},
-                    ReadCase{"0000000000000000000000000000012", 12, true},
-                    // Unreadable texts are worth 0.
-                    ReadCase{"-", 0, false}, ReadCase{"--5", 0, false}, ReadCase{"5-3", 0, false},
-                    ReadCase{"1-52", 0, false}, ReadCase{"12a", 0, false}, ReadCase{" 5", 0, false},
-                    ReadCase{"+5", 0, false}, ReadCase{"1.5", 0, false},
-                    ReadCase{"\xd9\xa3", 0, false})); // an Arabic-Indic digit is not a digit here
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReadingTheValue, testing::Values(
+    ReadCase{"",                                0,    true},
+    ReadCase{"0",                               0,    true},
+    ReadCase{"42",                              42,   true},
+    ReadCase{"007",                             7,    true},
+    ReadCase{"-0",                              0,    true},
+    ReadCase{"-50",                             -50,  true},
+    ReadCase{"2147483647",                      kMax, true},
+    ReadCase{"-2147483648",                     kMin, true},
+    // Beyond 32 bits: the nearest bound, however many digits.
+    ReadCase{"2147483648",                      kMax, true},
+    ReadCase{"4294967396",                      kMax, true},
+    ReadCase{"-2147483649",                     kMin, true},
+    ReadCase{"9223372036854775808",             kMax, true}, // past 64 bits
+    ReadCase{"1234567890123456789012345",       kMax, true}, // 25 digits
+    ReadCase{"-99999999999999999999999999999",  kMin, true},
+    ReadCase{"0000000000000000000000000000012", 12,   true},
+    // Unreadable texts are worth 0.
+    ReadCase{"-",                               0,    false},
+    ReadCase{"--5",                             0,    false},
+    ReadCase{"5-3",                             0,    false},
+    ReadCase{"1-52",                            0,    false},
+    ReadCase{"12a",                             0,    false},
+    ReadCase{" 5",                              0,    false},
+    ReadCase{"+5",                              0,    false},
+    ReadCase{"1.5",                             0,    false},
+    ReadCase{"\xd9\xa3",                        0,    false} // an Arabic-Indic digit is not a digit here
+));
+// clang-format on
 
 struct CommitCase {
     const char *name;
@@ -62,29 +75,29 @@ TEST_P(Commit, BringsTheNumberWithinBounds)
     EXPECT_EQ(r.committed, c.expectedCommitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Commit,
-    testing::Values(
-        CommitCase{"InRangeUnchanged", "42", 42, "42", 42},
-        CommitCase{"InRangeNewValue", "42", 0, "42", 42},
-        CommitCase{"AboveMaximum", "150", 0, "100", 100},
-        CommitCase{"BelowMinimum", "-5", 0, "0", 0},
-        CommitCase{"BelowMinimumFromCommitted", "-5", 30, "0", 0},
-        CommitCase{"LeadingZerosKeptWhenValueUnchanged", "007", 7, "007", 7},
-        CommitCase{"LeadingZerosRewrittenWhenValueChanged", "007", 5, "7", 7},
-        CommitCase{"EmptyStaysEmptyAtZero", "", 0, "", 0},
-        CommitCase{"EmptyBecomesZero", "", 12, "0", 0},
-        CommitCase{"LoneMinusEmptied", "-", 0, "", 0},
-        CommitCase{"LoneMinusEmptiedThenZero", "-", 12, "0", 0},
-        CommitCase{"UnreadableCommitsAsZero", "5-3", 40, "0", 0},
-        CommitCase{"UnreadableAtZeroStays", "5-3", 0, "5-3", 0},
-        CommitCase{"MinusZeroAtZeroStays", "-0", 0, "-0", 0},
-        // Beyond 32 bits the text reads as the nearest bound, never as a wrapped number.
-        CommitCase{"FourBillionAtHundred", "4294967396", 100, "100", 100},
-        CommitCase{"TwoToTheThirtyOne", "2147483648", 0, "100", 100},
-        CommitCase{"TwentyFiveDigits", "1234567890123456789012345", 0, "100", 100},
-        CommitCase{"HugeNegative", "-99999999999999999999", 50, "0", 0}),
-    [](const testing::TestParamInfo<CommitCase> &info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Commit, testing::Values(
+    CommitCase{"InRangeUnchanged",                      "42",                        42,  "42",  42},
+    CommitCase{"InRangeNewValue",                       "42",                        0,   "42",  42},
+    CommitCase{"AboveMaximum",                          "150",                       0,   "100", 100},
+    CommitCase{"BelowMinimum",                          "-5",                        0,   "0",   0},
+    CommitCase{"BelowMinimumFromCommitted",             "-5",                        30,  "0",   0},
+    CommitCase{"LeadingZerosKeptWhenValueUnchanged",    "007",                       7,   "007", 7},
+    CommitCase{"LeadingZerosRewrittenWhenValueChanged", "007",                       5,   "7",   7},
+    CommitCase{"EmptyStaysEmptyAtZero",                 "",                          0,   "",    0},
+    CommitCase{"EmptyBecomesZero",                      "",                          12,  "0",   0},
+    CommitCase{"LoneMinusEmptied",                      "-",                         0,   "",    0},
+    CommitCase{"LoneMinusEmptiedThenZero",              "-",                         12,  "0",   0},
+    CommitCase{"UnreadableCommitsAsZero",               "5-3",                       40,  "0",   0},
+    CommitCase{"UnreadableAtZeroStays",                 "5-3",                       0,   "5-3", 0},
+    CommitCase{"MinusZeroAtZeroStays",                  "-0",                        0,   "-0",  0},
+    // Beyond 32 bits the text reads as the nearest bound, never as a wrapped number.
+    CommitCase{"FourBillionAtHundred",                  "4294967396",                100, "100", 100},
+    CommitCase{"TwoToTheThirtyOne",                     "2147483648",                0,   "100", 100},
+    CommitCase{"TwentyFiveDigits",                      "1234567890123456789012345", 0,   "100", 100},
+    CommitCase{"HugeNegative",                          "-99999999999999999999",     50,  "0",   0}
+), [](const testing::TestParamInfo<CommitCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(FieldNumberText, WritesPlainDecimal)
 {

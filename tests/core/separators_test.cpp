@@ -26,21 +26,18 @@ TEST_P(SeparatorsRule, PicksTheSeparators)
 const QString dot = QStringLiteral(".");
 const QString comma = QStringLiteral(",");
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SeparatorsRule,
-    testing::Values(Case{"OneCharacterEach", comma, dot, comma, dot},
-                    Case{"NonAsciiOneCharacter", QStringLiteral("\u066b"), QStringLiteral("\u202f"),
-                         QStringLiteral("\u066b"), QStringLiteral("\u202f")},
-                    Case{"AstralCharacterIsOneCharacter", QStringLiteral("\U0001D7CE"), dot,
-                         QStringLiteral("\U0001D7CE"), dot},
-                    Case{"EmptyGroupMeansNoSeparator", dot, QString(), dot, QString()},
-                    Case{"EmptyDecimalFallsBackToDot", QString(), comma, dot, comma},
-                    Case{"TwoCharacterGroupFallsBack", comma, QStringLiteral("''"), comma, comma},
-                    Case{"TwoCharacterDecimalFallsBack", QStringLiteral(",,"), QStringLiteral(" "),
-                         dot, QStringLiteral(" ")},
-                    Case{"UnreadableFallsBack", std::nullopt, std::nullopt, dot, comma},
-                    Case{"LoneSurrogateIsNotACharacter", QString(QChar(0xD800)),
-                         QString(QChar(0xDC00)), dot, comma}),
-    [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, SeparatorsRule, testing::Values(
+    Case{"OneCharacterEach",              comma,                        dot,                      comma,                        dot},
+    Case{"NonAsciiOneCharacter",          QStringLiteral("\u066b"),     QStringLiteral("\u202f"), QStringLiteral("\u066b"),     QStringLiteral("\u202f")},
+    Case{"AstralCharacterIsOneCharacter", QStringLiteral("\U0001D7CE"), dot,                      QStringLiteral("\U0001D7CE"), dot},
+    Case{"EmptyGroupMeansNoSeparator",    dot,                          QString(),                dot,                          QString()},
+    Case{"EmptyDecimalFallsBackToDot",    QString(),                    comma,                    dot,                          comma},
+    Case{"TwoCharacterGroupFallsBack",    comma,                        QStringLiteral("''"),     comma,                        comma},
+    Case{"TwoCharacterDecimalFallsBack",  QStringLiteral(",,"),         QStringLiteral(" "),      dot,                          QStringLiteral(" ")},
+    Case{"UnreadableFallsBack",           std::nullopt,                 std::nullopt,             dot,                          comma},
+    Case{"LoneSurrogateIsNotACharacter",  QString(QChar(0xD800)),       QString(QChar(0xDC00)),   dot,                          comma}
+), [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+// clang-format on
 
 } // namespace

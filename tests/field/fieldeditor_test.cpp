@@ -76,44 +76,68 @@ TEST_P(Typing, JudgesTheCharacterThenInsertsIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Digits, Typing,
-    testing::Values(TypeCase{"|", u'5', Ins, "5|"}, TypeCase{"12|3", u'4', Ins, "124|3"},
-                    TypeCase{"-|5", u'1', Ins, "-1|5"}, TypeCase{"-5|", u'0', Ins, "-50|"},
-                    // Never in front of a minus sign.
-                    TypeCase{"|-5", u'1', Ins, "|-5"}, TypeCase{"5|-3", u'1', Ins, "5|-3"},
-                    // Only the character after the caret counts, not what the selection holds.
-                    TypeCase{"[-5]", u'1', Ins, "1|"}, TypeCase{"]-5[", u'1', Ins, "]-5["},
-                    TypeCase{"1[2]3", u'9', Ins, "19|3"},
-                    // Overwriting replaces the one character after the caret.
-                    TypeCase{"1|23", u'9', Ovr, "19|3"}, TypeCase{"123|", u'4', Ovr, "1234|"},
-                    TypeCase{"1[23]", u'9', Ovr, "19|"}, TypeCase{"|-5", u'1', Ovr, "|-5"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Digits, Typing, testing::Values(
+    TypeCase{"|",     u'5', Ins, "5|"},
+    TypeCase{"12|3",  u'4', Ins, "124|3"},
+    TypeCase{"-|5",   u'1', Ins, "-1|5"},
+    TypeCase{"-5|",   u'0', Ins, "-50|"},
+    // Never in front of a minus sign.
+    TypeCase{"|-5",   u'1', Ins, "|-5"},
+    TypeCase{"5|-3",  u'1', Ins, "5|-3"},
+    // Only the character after the caret counts, not what the selection holds.
+    TypeCase{"[-5]",  u'1', Ins, "1|"},
+    TypeCase{"]-5[",  u'1', Ins, "]-5["},
+    TypeCase{"1[2]3", u'9', Ins, "19|3"},
+    // Overwriting replaces the one character after the caret.
+    TypeCase{"1|23",  u'9', Ovr, "19|3"},
+    TypeCase{"123|",  u'4', Ovr, "1234|"},
+    TypeCase{"1[23]", u'9', Ovr, "19|"},
+    TypeCase{"|-5",   u'1', Ovr, "|-5"}
+));
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(
-    Minus, Typing,
-    testing::Values(TypeCase{"|", u'-', Ins, "-|"}, TypeCase{"|5", u'-', Ins, "-|5"},
-                    TypeCase{"5|", u'-', Ins, "5|"}, TypeCase{"1|5", u'-', Ins, "1|5"},
-                    TypeCase{"|-5", u'-', Ins, "|-5"}, TypeCase{"|5-3", u'-', Ins, "|5-3"},
-                    // A non-empty selection from the start takes a minus, whichever side the
-                    // caret is on and whatever the text holds.
-                    TypeCase{"[5]", u'-', Ins, "-|"}, TypeCase{"]12[", u'-', Ins, "-|"},
-                    TypeCase{"[-5]", u'-', Ins, "-|"}, TypeCase{"[-]5", u'-', Ins, "-|5"},
-                    TypeCase{"1[2]", u'-', Ins, "1[2]"}, TypeCase{"1]2[", u'-', Ins, "1]2["},
-                    // Accepted as typed but refused as an insertion: the rest begins with a
-                    // minus. The field stays exactly as it was, selection included.
-                    TypeCase{"[5]-3", u'-', Ins, "[5]-3"}, TypeCase{"]5[-3", u'-', Ins, "]5[-3"},
-                    TypeCase{"|", u'-', Ovr, "-|"}, TypeCase{"|5", u'-', Ovr, "-|"},
-                    TypeCase{"[5]", u'-', Ovr, "-|"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Minus, Typing, testing::Values(
+    TypeCase{"|",     u'-', Ins, "-|"},
+    TypeCase{"|5",    u'-', Ins, "-|5"},
+    TypeCase{"5|",    u'-', Ins, "5|"},
+    TypeCase{"1|5",   u'-', Ins, "1|5"},
+    TypeCase{"|-5",   u'-', Ins, "|-5"},
+    TypeCase{"|5-3",  u'-', Ins, "|5-3"},
+    // A non-empty selection from the start takes a minus, whichever side the
+    // caret is on and whatever the text holds.
+    TypeCase{"[5]",   u'-', Ins, "-|"},
+    TypeCase{"]12[",  u'-', Ins, "-|"},
+    TypeCase{"[-5]",  u'-', Ins, "-|"},
+    TypeCase{"[-]5",  u'-', Ins, "-|5"},
+    TypeCase{"1[2]",  u'-', Ins, "1[2]"},
+    TypeCase{"1]2[",  u'-', Ins, "1]2["},
+    // Accepted as typed but refused as an insertion: the rest begins with a
+    // minus. The field stays exactly as it was, selection included.
+    TypeCase{"[5]-3", u'-', Ins, "[5]-3"},
+    TypeCase{"]5[-3", u'-', Ins, "]5[-3"},
+    TypeCase{"|",     u'-', Ovr, "-|"},
+    TypeCase{"|5",    u'-', Ovr, "-|"},
+    TypeCase{"[5]",   u'-', Ovr, "-|"}
+));
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, Typing,
-    testing::Values(TypeCase{"1[2]3", u'a', Ins, "1[2]3"}, TypeCase{"1[2]3", u'Z', Ins, "1[2]3"},
-                    TypeCase{"1[2]3", u' ', Ins, "1[2]3"}, TypeCase{"1[2]3", u'+', Ins, "1[2]3"},
-                    TypeCase{"1[2]3", u'.', Ins, "1[2]3"}, TypeCase{"1[2]3", u',', Ins, "1[2]3"},
-                    TypeCase{"1[2]3", u'\t', Ins, "1[2]3"},
-                    TypeCase{"1[2]3", u'\u0663', Ins, "1[2]3"}, // Arabic-Indic three
-                    TypeCase{"1[2]3", u'\uff15', Ins, "1[2]3"}, // full-width five
-                    TypeCase{"1|23", u'x', Ovr, "1|23"}, TypeCase{"|", u'e', Ins, "|"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Refused, Typing, testing::Values(
+    TypeCase{"1[2]3", u'a',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u'Z',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u' ',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u'+',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u'.',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u',',      Ins, "1[2]3"},
+    TypeCase{"1[2]3", u'\t',     Ins, "1[2]3"},
+    TypeCase{"1[2]3", u'\u0663', Ins, "1[2]3"}, // Arabic-Indic three
+    TypeCase{"1[2]3", u'\uff15', Ins, "1[2]3"}, // full-width five
+    TypeCase{"1|23",  u'x',      Ovr, "1|23"},
+    TypeCase{"|",     u'e',      Ins, "|"}
+));
+// clang-format on
 
 // --- inserting: paste, drop ----------------------------------------------------------------------
 
@@ -144,35 +168,49 @@ TEST_P(Inserting, IsWholeOrNothing)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, Inserting,
-    testing::Values(InsertCase{"12|3", u"45", Ins, "1245|3"}, InsertCase{"|", u"007", Ins, "007|"},
-                    InsertCase{"1[2]3", u"45", Ins, "145|3"},
-                    InsertCase{"1]2[3", u"45", Ins, "145|3"},
-                    // A leading minus goes wherever the rest does not begin with one.
-                    InsertCase{"1|", u"-5", Ins, "1-5|"}, InsertCase{"5|", u"-3", Ins, "5-3|"},
-                    InsertCase{"|5", u"-3", Ins, "-3|5"}, InsertCase{"5|", u"-", Ins, "5-|"},
-                    InsertCase{"[-5]", u"-3", Ins, "-3|"},
-                    // The typing rule for digits does not apply to pasted text.
-                    InsertCase{"|-5", u"3", Ins, "3|-5"}, InsertCase{"1|23", u"45", Ovr, "145|3"},
-                    InsertCase{"123|", u"45", Ovr, "12345|"},
-                    InsertCase{"1[23]", u"45", Ovr, "145|"},
-                    InsertCase{"|-5", u"-3", Ovr, "-3|5"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Accepted, Inserting, testing::Values(
+    InsertCase{"12|3",  u"45",  Ins, "1245|3"},
+    InsertCase{"|",     u"007", Ins, "007|"},
+    InsertCase{"1[2]3", u"45",  Ins, "145|3"},
+    InsertCase{"1]2[3", u"45",  Ins, "145|3"},
+    // A leading minus goes wherever the rest does not begin with one.
+    InsertCase{"1|",    u"-5",  Ins, "1-5|"},
+    InsertCase{"5|",    u"-3",  Ins, "5-3|"},
+    InsertCase{"|5",    u"-3",  Ins, "-3|5"},
+    InsertCase{"5|",    u"-",   Ins, "5-|"},
+    InsertCase{"[-5]",  u"-3",  Ins, "-3|"},
+    // The typing rule for digits does not apply to pasted text.
+    InsertCase{"|-5",   u"3",   Ins, "3|-5"},
+    InsertCase{"1|23",  u"45",  Ovr, "145|3"},
+    InsertCase{"123|",  u"45",  Ovr, "12345|"},
+    InsertCase{"1[23]", u"45",  Ovr, "145|"},
+    InsertCase{"|-5",   u"-3",  Ovr, "-3|5"}
+));
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, Inserting,
-    testing::Values(InsertCase{"|-5", u"-3", Ins, "|-5"}, InsertCase{"-|5", u"-3", Ins, "-|5"},
-                    InsertCase{"-[5]", u"-3", Ins, "-[5]"}, InsertCase{"12|", u"5-", Ins, "12|"},
-                    InsertCase{"1[2]3", u"--5", Ins, "1[2]3"},
-                    // A refused insertion deletes nothing, not even the selection.
-                    InsertCase{"[12]3", u"12a", Ins, "[12]3"},
-                    InsertCase{"1]23[", u"x", Ins, "1]23["}, InsertCase{"[1]", u" 5", Ins, "[1]"},
-                    InsertCase{"[1]", u"+5", Ins, "[1]"}, InsertCase{"[1]", u"1.5", Ins, "[1]"},
-                    InsertCase{"[1]", u"1,000", Ins, "[1]"}, InsertCase{"[1]", u"5\n", Ins, "[1]"},
-                    InsertCase{"[1]", u"\u0663", Ins, "[1]"},
-                    // Overwriting: nothing is overwritten either.
-                    InsertCase{"1|23", u"4x", Ovr, "1|23"}, InsertCase{"|-5", u"--3", Ovr, "|-5"},
-                    InsertCase{"-|5", u"-3", Ovr, "-|5"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Refused, Inserting, testing::Values(
+    InsertCase{"|-5",   u"-3",     Ins, "|-5"},
+    InsertCase{"-|5",   u"-3",     Ins, "-|5"},
+    InsertCase{"-[5]",  u"-3",     Ins, "-[5]"},
+    InsertCase{"12|",   u"5-",     Ins, "12|"},
+    InsertCase{"1[2]3", u"--5",    Ins, "1[2]3"},
+    // A refused insertion deletes nothing, not even the selection.
+    InsertCase{"[12]3", u"12a",    Ins, "[12]3"},
+    InsertCase{"1]23[", u"x",      Ins, "1]23["},
+    InsertCase{"[1]",   u" 5",     Ins, "[1]"},
+    InsertCase{"[1]",   u"+5",     Ins, "[1]"},
+    InsertCase{"[1]",   u"1.5",    Ins, "[1]"},
+    InsertCase{"[1]",   u"1,000",  Ins, "[1]"},
+    InsertCase{"[1]",   u"5\n",    Ins, "[1]"},
+    InsertCase{"[1]",   u"\u0663", Ins, "[1]"},
+    // Overwriting: nothing is overwritten either.
+    InsertCase{"1|23",  u"4x",     Ovr, "1|23"},
+    InsertCase{"|-5",   u"--3",    Ovr, "|-5"},
+    InsertCase{"-|5",   u"-3",     Ovr, "-|5"}
+));
+// clang-format on
 
 TEST(Inserting, OverSelectionRecordsTheDeletionThenTheInsertion)
 {
@@ -238,20 +276,23 @@ TEST_P(Deleting, RemovesTheSelectionOrOneCharacter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Deleting,
-                         testing::Values(DeleteCase{"12|3", Deletion::Backward, "1|3", u"2"},
-                                         DeleteCase{"|123", Deletion::Backward, "|123", nullptr},
-                                         DeleteCase{"-|5", Deletion::Backward, "|5", u"-"},
-                                         DeleteCase{"1[23]", Deletion::Backward, "1|", u"23"},
-                                         DeleteCase{"1]23[", Deletion::Backward, "1|", u"23"},
-                                         DeleteCase{"12|3", Deletion::Forward, "12|", u"3"},
-                                         DeleteCase{"123|", Deletion::Forward, "123|", nullptr},
-                                         DeleteCase{"|-5", Deletion::Forward, "|5", u"-"},
-                                         DeleteCase{"[12]3", Deletion::Forward, "|3", u"12"},
-                                         DeleteCase{"]12[3", Deletion::Forward, "|3", u"12"},
-                                         DeleteCase{"1[2]3", Deletion::Selection, "1|3", u"2"},
-                                         DeleteCase{"]123[", Deletion::Selection, "|", u"123"},
-                                         DeleteCase{"12|3", Deletion::Selection, "12|3", nullptr}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Deleting, testing::Values(
+    DeleteCase{"12|3",  Deletion::Backward,  "1|3",  u"2"},
+    DeleteCase{"|123",  Deletion::Backward,  "|123", nullptr},
+    DeleteCase{"-|5",   Deletion::Backward,  "|5",   u"-"},
+    DeleteCase{"1[23]", Deletion::Backward,  "1|",   u"23"},
+    DeleteCase{"1]23[", Deletion::Backward,  "1|",   u"23"},
+    DeleteCase{"12|3",  Deletion::Forward,   "12|",  u"3"},
+    DeleteCase{"123|",  Deletion::Forward,   "123|", nullptr},
+    DeleteCase{"|-5",   Deletion::Forward,   "|5",   u"-"},
+    DeleteCase{"[12]3", Deletion::Forward,   "|3",   u"12"},
+    DeleteCase{"]12[3", Deletion::Forward,   "|3",   u"12"},
+    DeleteCase{"1[2]3", Deletion::Selection, "1|3",  u"2"},
+    DeleteCase{"]123[", Deletion::Selection, "|",    u"123"},
+    DeleteCase{"12|3",  Deletion::Selection, "12|3", nullptr}
+));
+// clang-format on
 
 // --- caret moves -------------------------------------------------------------------------------
 
@@ -279,37 +320,42 @@ TEST_P(CaretMoves, MoveOrExtend)
     EXPECT_EQ(editor.text(), editorFrom(c.before).text());
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, CaretMoves,
-                         testing::Values(MoveCase{"12|3", CaretMove::Left, false, "1|23"},
-                                         MoveCase{"|123", CaretMove::Left, false, "|123"},
-                                         MoveCase{"12|3", CaretMove::Right, false, "123|"},
-                                         MoveCase{"123|", CaretMove::Right, false, "123|"},
-                                         MoveCase{"12|3", CaretMove::Left, true, "1]2[3"},
-                                         MoveCase{"1|23", CaretMove::Right, true, "1[2]3"},
-                                         MoveCase{"1[2]3", CaretMove::Right, true, "1[23]"},
-                                         MoveCase{"1[2]3", CaretMove::Left, true, "1|23"},
-                                         MoveCase{"|123", CaretMove::Left, true, "|123"},
-                                         MoveCase{"12|3", CaretMove::Home, false, "|123"},
-                                         MoveCase{"1|23", CaretMove::End, false, "123|"},
-                                         MoveCase{"12|3", CaretMove::Home, true, "]12[3"},
-                                         MoveCase{"1|23", CaretMove::End, true, "1[23]"},
-                                         MoveCase{"1]2[3", CaretMove::End, true, "12[3]"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Characters, CaretMoves, testing::Values(
+    MoveCase{"12|3",  CaretMove::Left,  false, "1|23"},
+    MoveCase{"|123",  CaretMove::Left,  false, "|123"},
+    MoveCase{"12|3",  CaretMove::Right, false, "123|"},
+    MoveCase{"123|",  CaretMove::Right, false, "123|"},
+    MoveCase{"12|3",  CaretMove::Left,  true,  "1]2[3"},
+    MoveCase{"1|23",  CaretMove::Right, true,  "1[2]3"},
+    MoveCase{"1[2]3", CaretMove::Right, true,  "1[23]"},
+    MoveCase{"1[2]3", CaretMove::Left,  true,  "1|23"},
+    MoveCase{"|123",  CaretMove::Left,  true,  "|123"},
+    MoveCase{"12|3",  CaretMove::Home,  false, "|123"},
+    MoveCase{"1|23",  CaretMove::End,   false, "123|"},
+    MoveCase{"12|3",  CaretMove::Home,  true,  "]12[3"},
+    MoveCase{"1|23",  CaretMove::End,   true,  "1[23]"},
+    MoveCase{"1]2[3", CaretMove::End,   true,  "12[3]"}
+));
+// clang-format on
 
 // Words are separated by spaces only: a minus sign is part of the number.
-INSTANTIATE_TEST_SUITE_P(Words, CaretMoves,
-                         testing::Values(MoveCase{"-12|3", CaretMove::WordLeft, false, "|-123"},
-                                         MoveCase{"-|123", CaretMove::WordLeft, false, "|-123"},
-                                         MoveCase{"|-123", CaretMove::WordLeft, false, "|-123"},
-                                         MoveCase{"-1|23", CaretMove::WordRight, false, "-123|"},
-                                         MoveCase{"5-|3", CaretMove::WordRight, false, "5-3|"},
-                                         MoveCase{"5-3|", CaretMove::WordLeft, false, "|5-3"},
-                                         MoveCase{"123|", CaretMove::WordRight, false, "123|"},
-                                         MoveCase{"12|3", CaretMove::WordLeft, true, "]12[3"},
-                                         MoveCase{"1|23", CaretMove::WordRight, true, "1[23]"},
-                                         MoveCase{"12 3|4", CaretMove::WordLeft, false, "12 |34"},
-                                         MoveCase{"12 |34", CaretMove::WordLeft, false, "|12 34"},
-                                         MoveCase{"1|2 34", CaretMove::WordRight, false,
-                                                  "12 |34"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Words, CaretMoves, testing::Values(
+    MoveCase{"-12|3",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"-|123",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"|-123",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"-1|23",  CaretMove::WordRight, false, "-123|"},
+    MoveCase{"5-|3",   CaretMove::WordRight, false, "5-3|"},
+    MoveCase{"5-3|",   CaretMove::WordLeft,  false, "|5-3"},
+    MoveCase{"123|",   CaretMove::WordRight, false, "123|"},
+    MoveCase{"12|3",   CaretMove::WordLeft,  true,  "]12[3"},
+    MoveCase{"1|23",   CaretMove::WordRight, true,  "1[23]"},
+    MoveCase{"12 3|4", CaretMove::WordLeft,  false, "12 |34"},
+    MoveCase{"12 |34", CaretMove::WordLeft,  false, "|12 34"},
+    MoveCase{"1|2 34", CaretMove::WordRight, false, "12 |34"}
+));
+// clang-format on
 
 // --- undo --------------------------------------------------------------------------------------
 
@@ -362,33 +408,33 @@ TEST_P(Undo, TakesBackTheNewestEntry)
     EXPECT_EQ(editor.canUndo(), c.historyLeft > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Undo,
-    testing::Values(
-        UndoCase{"TypedCharacter", "12|", Ins, {"t3", "u"}, "12|", 0},
-        UndoCase{"EachCharacterInTurn", "|", Ins, {"t1", "t2", "t3", "u", "u"}, "1|", 1},
-        UndoCase{"EmptyHistoryDoesNothing", "5|", Ins, {"u"}, "5|", 0},
-        UndoCase{"PastAllEntries", "|", Ins, {"t1", "t2", "u", "u", "u"}, "|", 0},
-        UndoCase{"Backspace", "12|3", Ins, {"bs", "u"}, "12|3", 0},
-        UndoCase{"Delete", "1|23", Ins, {"del", "u"}, "12|3", 0},
-        UndoCase{"Cut", "1[23]", Ins, {"cut", "u"}, "123|", 0},
-        UndoCase{"PasteOverSelectionFirstStep", "[12]3", Ins, {"p45", "u"}, "|3", 1},
-        UndoCase{"PasteOverSelectionBothSteps", "[12]3", Ins, {"p45", "u", "u"}, "12|3", 0},
-        UndoCase{"RefusedEditsAddNothing", "1|", Ins, {"t5", "ta", "p1x", "t-", "u"}, "1|", 0},
-        UndoCase{"MinusTakenBack", "|5", Ins, {"t-", "u"}, "|5", 0},
-        UndoCase{"OverwriteTakesBackTheTypedDigitFirst", "1|23", Ovr, {"t9", "u"}, "1|3", 1},
-        UndoCase{"OverwriteAtTheEndRestores", "12|3", Ovr, {"t9", "u", "u"}, "123|", 0},
-        // The field's own writes are not entered; an entry they spoiled is dropped.
-        UndoCase{"WriteIsNotEntered", "|", Ins, {"t5", "w9"}, "|9", 1},
-        UndoCase{"InsertionNoLongerMatches", "|", Ins, {"t5", "w9", "u"}, "|9", 0},
-        UndoCase{"DeletionBeyondTheText", "12[3]", Ins, {"cut", "w7", "u"}, "|7", 0},
-        UndoCase{"OlderEntryStillApplies", "|", Ins, {"t5", "t6", "w57", "u", "u"}, "|7", 0},
-        // A deletion is re-inserted under the inserting rules: a minus cannot go in front of
-        // a minus the field wrote meanwhile, and the text is then left as it is.
-        UndoCase{"ReinsertedMinusRefused", "|-5", Ins, {"del", "w-7", "u"}, "|-7", 0},
-        UndoCase{"ReinsertedMinusAccepted", "|-5", Ins, {"del", "w7", "u"}, "-|7", 0},
-        UndoCase{"ReinsertedDigitsBeforeMinus", "1|", Ins, {"bs", "w-5", "u"}, "1|-5", 0}),
-    [](const testing::TestParamInfo<UndoCase> &info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Undo, testing::Values(
+    UndoCase{"TypedCharacter",                       "12|",   Ins, {"t3", "u"},                    "12|",  0},
+    UndoCase{"EachCharacterInTurn",                  "|",     Ins, {"t1", "t2", "t3", "u", "u"},   "1|",   1},
+    UndoCase{"EmptyHistoryDoesNothing",              "5|",    Ins, {"u"},                          "5|",   0},
+    UndoCase{"PastAllEntries",                       "|",     Ins, {"t1", "t2", "u", "u", "u"},    "|",    0},
+    UndoCase{"Backspace",                            "12|3",  Ins, {"bs", "u"},                    "12|3", 0},
+    UndoCase{"Delete",                               "1|23",  Ins, {"del", "u"},                   "12|3", 0},
+    UndoCase{"Cut",                                  "1[23]", Ins, {"cut", "u"},                   "123|", 0},
+    UndoCase{"PasteOverSelectionFirstStep",          "[12]3", Ins, {"p45", "u"},                   "|3",   1},
+    UndoCase{"PasteOverSelectionBothSteps",          "[12]3", Ins, {"p45", "u", "u"},              "12|3", 0},
+    UndoCase{"RefusedEditsAddNothing",               "1|",    Ins, {"t5", "ta", "p1x", "t-", "u"}, "1|",   0},
+    UndoCase{"MinusTakenBack",                       "|5",    Ins, {"t-", "u"},                    "|5",   0},
+    UndoCase{"OverwriteTakesBackTheTypedDigitFirst", "1|23",  Ovr, {"t9", "u"},                    "1|3",  1},
+    UndoCase{"OverwriteAtTheEndRestores",            "12|3",  Ovr, {"t9", "u", "u"},               "123|", 0},
+    // The field's own writes are not entered; an entry they spoiled is dropped.
+    UndoCase{"WriteIsNotEntered",                    "|",     Ins, {"t5", "w9"},                   "|9",   1},
+    UndoCase{"InsertionNoLongerMatches",             "|",     Ins, {"t5", "w9", "u"},              "|9",   0},
+    UndoCase{"DeletionBeyondTheText",                "12[3]", Ins, {"cut", "w7", "u"},             "|7",   0},
+    UndoCase{"OlderEntryStillApplies",               "|",     Ins, {"t5", "t6", "w57", "u", "u"},  "|7",   0},
+    // A deletion is re-inserted under the inserting rules: a minus cannot go in front of
+    // a minus the field wrote meanwhile, and the text is then left as it is.
+    UndoCase{"ReinsertedMinusRefused",               "|-5",   Ins, {"del", "w-7", "u"},            "|-7",  0},
+    UndoCase{"ReinsertedMinusAccepted",              "|-5",   Ins, {"del", "w7", "u"},             "-|7",  0},
+    UndoCase{"ReinsertedDigitsBeforeMinus",          "1|",    Ins, {"bs", "w-5", "u"},             "1|-5", 0}
+), [](const testing::TestParamInfo<UndoCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 // An undo's re-insertion follows the inserting rules, which in overwrite mode delete the one
 // character after the caret first.
@@ -427,34 +473,57 @@ TEST_P(Stepping, WritesTheSteppedValue)
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, Stepping,
-    testing::Values(
-        StepCase{"5|", 1, "6|"}, StepCase{"100|", 1, "100|"}, StepCase{"|", -1, "|0"},
-        StepCase{"0|", -1, "0|"}, StepCase{"95|", 10, "10|0"}, StepCase{"7|", -10, "0|"},
-        StepCase{"|", 1, "|1"}, StepCase{"-50|", 1, "-49|"}, StepCase{"150|", 1, "100|"},
-        StepCase{"-5|", -1, "|0"}, StepCase{"99|", 1, "10|0"}, StepCase{"91|", 10, "10|0"},
-        StepCase{"90|", 10, "10|0"}, StepCase{"10|", -10, "|0"},
-        // Up has no lower bound, down no upper bound.
-        StepCase{"-50|", 10, "-40|"}, StepCase{"150|", -1, "149|"}, StepCase{"150|", -10, "140|"},
-        // Unreadable is 0; beyond 32 bits is the nearest bound.
-        StepCase{"-|", 1, "1|"}, StepCase{"5-3|", 1, "|1"},
-        StepCase{"99999999999|", -1, "|2147483646"}, StepCase{"99999999999|", 1, "|100"},
-        StepCase{"-99999999999|", 1, "|-2147483647"},
-        StepCase{"2147483647|", 1, "2147483647|", FieldBounds{0, kMax}},
-        StepCase{"2147483646|", 1, "2147483647|", FieldBounds{0, kMax}}, StepCase{"0|07", 1, "8|"},
-        StepCase{"|", -1, "|-1", FieldBounds{-10, 10}},
-        StepCase{"-9|", -10, "-1|0", FieldBounds{-10, 10}}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, Stepping, testing::Values(
+    StepCase{"5|",            1,   "6|"},
+    StepCase{"100|",          1,   "100|"},
+    StepCase{"|",             -1,  "|0"},
+    StepCase{"0|",            -1,  "0|"},
+    StepCase{"95|",           10,  "10|0"},
+    StepCase{"7|",            -10, "0|"},
+    StepCase{"|",             1,   "|1"},
+    StepCase{"-50|",          1,   "-49|"},
+    StepCase{"150|",          1,   "100|"},
+    StepCase{"-5|",           -1,  "|0"},
+    StepCase{"99|",           1,   "10|0"},
+    StepCase{"91|",           10,  "10|0"},
+    StepCase{"90|",           10,  "10|0"},
+    StepCase{"10|",           -10, "|0"},
+    // Up has no lower bound, down no upper bound.
+    StepCase{"-50|",          10,  "-40|"},
+    StepCase{"150|",          -1,  "149|"},
+    StepCase{"150|",          -10, "140|"},
+    // Unreadable is 0; beyond 32 bits is the nearest bound.
+    StepCase{"-|",            1,   "1|"},
+    StepCase{"5-3|",          1,   "|1"},
+    StepCase{"99999999999|",  -1,  "|2147483646"},
+    StepCase{"99999999999|",  1,   "|100"},
+    StepCase{"-99999999999|", 1,   "|-2147483647"},
+    StepCase{"2147483647|",   1,   "2147483647|", FieldBounds{0, kMax}},
+    StepCase{"2147483646|",   1,   "2147483647|", FieldBounds{0, kMax}},
+    StepCase{"0|07",          1,   "8|"},
+    StepCase{"|",             -1,  "|-1",         FieldBounds{-10, 10}},
+    StepCase{"-9|",           -10, "-1|0",        FieldBounds{-10, 10}}
+));
+// clang-format on
 
 // The caret goes to where the selection began, if the new text still reaches that far.
-INSTANTIATE_TEST_SUITE_P(Caret, Stepping,
-                         testing::Values(StepCase{"[12]", 1, "|13"}, StepCase{"1[2]", 1, "1|3"},
-                                         StepCase{"1]2[", 1, "1|3"}, StepCase{"1[23]", -1, "1|22"},
-                                         StepCase{"12]3[", -1, "12|2"},
-                                         StepCase{"[100]", 1, "|100"}, StepCase{"10[0]", 1, "10|0"},
-                                         StepCase{"100|", -1, "|99"}, StepCase{"10|0", -1, "99|"},
-                                         StepCase{"1000|", -1, "|999"}, StepCase{"007|", 1, "|8"},
-                                         StepCase{"-5[0]", -1, "|0"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Caret, Stepping, testing::Values(
+    StepCase{"[12]",  1,  "|13"},
+    StepCase{"1[2]",  1,  "1|3"},
+    StepCase{"1]2[",  1,  "1|3"},
+    StepCase{"1[23]", -1, "1|22"},
+    StepCase{"12]3[", -1, "12|2"},
+    StepCase{"[100]", 1,  "|100"},
+    StepCase{"10[0]", 1,  "10|0"},
+    StepCase{"100|",  -1, "|99"},
+    StepCase{"10|0",  -1, "99|"},
+    StepCase{"1000|", -1, "|999"},
+    StepCase{"007|",  1,  "|8"},
+    StepCase{"-5[0]", -1, "|0"}
+));
+// clang-format on
 
 TEST(Stepping, LeavesTheUndoHistoryAlone)
 {

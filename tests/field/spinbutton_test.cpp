@@ -45,48 +45,54 @@ constexpr SpinPart None = SpinPart::None;
 
 // The diagonal runs from the lower-left to the upper-right corner: the upper-left triangle is
 // up, the lower-right one down. Pixels whose centre lies on the diagonal itself are left out.
-INSTANTIATE_TEST_SUITE_P(
-    Diagonal, SpinButtonHit,
-    testing::Values(HitCase{"top-left corner", kOdd, 0, 0, Diag, Up},
-                    HitCase{"bottom-right corner", kOdd, 16, 16, Diag, Down},
-                    HitCase{"top-right, left of the diagonal", kOdd, 15, 0, Diag, Up},
-                    HitCase{"top-right, below the diagonal", kOdd, 16, 1, Diag, Down},
-                    HitCase{"bottom-left, above the diagonal", kOdd, 0, 15, Diag, Up},
-                    HitCase{"bottom-left, right of the diagonal", kOdd, 1, 16, Diag, Down},
-                    HitCase{"centre, above", kOdd, 7, 8, Diag, Up},
-                    HitCase{"centre, below", kOdd, 9, 8, Diag, Down},
-                    HitCase{"upper half, right edge", kOdd, 16, 4, Diag, Down},
-                    HitCase{"lower half, left edge", kOdd, 0, 12, Diag, Up},
-                    HitCase{"top-left corner", kEven, 0, 0, Diag, Up},
-                    HitCase{"bottom-right corner", kEven, 15, 15, Diag, Down},
-                    HitCase{"top-right, left of the diagonal", kEven, 14, 0, Diag, Up},
-                    HitCase{"top-right, right of the diagonal", kEven, 15, 1, Diag, Down},
-                    HitCase{"bottom-left, above the diagonal", kEven, 0, 14, Diag, Up},
-                    HitCase{"bottom-left, below the diagonal", kEven, 1, 15, Diag, Down},
-                    HitCase{"centre, above", kEven, 7, 7, Diag, Up},
-                    HitCase{"centre, below", kEven, 8, 8, Diag, Down}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Diagonal, SpinButtonHit, testing::Values(
+    HitCase{"top-left corner",                    kOdd,  0,  0,  Diag, Up},
+    HitCase{"bottom-right corner",                kOdd,  16, 16, Diag, Down},
+    HitCase{"top-right, left of the diagonal",    kOdd,  15, 0,  Diag, Up},
+    HitCase{"top-right, below the diagonal",      kOdd,  16, 1,  Diag, Down},
+    HitCase{"bottom-left, above the diagonal",    kOdd,  0,  15, Diag, Up},
+    HitCase{"bottom-left, right of the diagonal", kOdd,  1,  16, Diag, Down},
+    HitCase{"centre, above",                      kOdd,  7,  8,  Diag, Up},
+    HitCase{"centre, below",                      kOdd,  9,  8,  Diag, Down},
+    HitCase{"upper half, right edge",             kOdd,  16, 4,  Diag, Down},
+    HitCase{"lower half, left edge",              kOdd,  0,  12, Diag, Up},
+    HitCase{"top-left corner",                    kEven, 0,  0,  Diag, Up},
+    HitCase{"bottom-right corner",                kEven, 15, 15, Diag, Down},
+    HitCase{"top-right, left of the diagonal",    kEven, 14, 0,  Diag, Up},
+    HitCase{"top-right, right of the diagonal",   kEven, 15, 1,  Diag, Down},
+    HitCase{"bottom-left, above the diagonal",    kEven, 0,  14, Diag, Up},
+    HitCase{"bottom-left, below the diagonal",    kEven, 1,  15, Diag, Down},
+    HitCase{"centre, above",                      kEven, 7,  7,  Diag, Up},
+    HitCase{"centre, below",                      kEven, 8,  8,  Diag, Down}
+));
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Halves, SpinButtonHit,
-                         testing::Values(HitCase{"top-left corner", kOdd, 0, 0, Halves, Up},
-                                         HitCase{"top-right corner", kOdd, 16, 0, Halves, Up},
-                                         HitCase{"bottom-left corner", kOdd, 0, 16, Halves, Down},
-                                         HitCase{"bottom-right corner", kOdd, 16, 16, Halves, Down},
-                                         HitCase{"above the middle", kOdd, 8, 7, Halves, Up},
-                                         HitCase{"below the middle", kOdd, 8, 9, Halves, Down},
-                                         HitCase{"last upper row", kEven, 15, 7, Halves, Up},
-                                         HitCase{"first lower row", kEven, 0, 8, Halves, Down},
-                                         HitCase{"bottom-right corner", kEven, 15, 15, Halves,
-                                                 Down}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Halves, SpinButtonHit, testing::Values(
+    HitCase{"top-left corner",     kOdd,  0,  0,  Halves, Up},
+    HitCase{"top-right corner",    kOdd,  16, 0,  Halves, Up},
+    HitCase{"bottom-left corner",  kOdd,  0,  16, Halves, Down},
+    HitCase{"bottom-right corner", kOdd,  16, 16, Halves, Down},
+    HitCase{"above the middle",    kOdd,  8,  7,  Halves, Up},
+    HitCase{"below the middle",    kOdd,  8,  9,  Halves, Down},
+    HitCase{"last upper row",      kEven, 15, 7,  Halves, Up},
+    HitCase{"first lower row",     kEven, 0,  8,  Halves, Down},
+    HitCase{"bottom-right corner", kEven, 15, 15, Halves, Down}
+));
+// clang-format on
 
-INSTANTIATE_TEST_SUITE_P(
-    Outside, SpinButtonHit,
-    testing::Values(HitCase{"left of the top-left corner", kOdd, -1, 0, Diag, None},
-                    HitCase{"above the top-left corner", kOdd, 0, -1, Diag, None},
-                    HitCase{"right of the top-right corner", kOdd, 17, 0, Diag, None},
-                    HitCase{"below the bottom-right corner", kOdd, 16, 17, Diag, None},
-                    HitCase{"left of the bottom-left corner", kOdd, -1, 16, Halves, None},
-                    HitCase{"right of the bottom-right corner", kOdd, 17, 16, Halves, None},
-                    HitCase{"far away", kEven, 100, 100, Halves, None},
-                    HitCase{"empty button", QRect(10, 10, 0, 0), 0, 0, Diag, None}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Outside, SpinButtonHit, testing::Values(
+    HitCase{"left of the top-left corner",      kOdd,                -1,  0,   Diag,   None},
+    HitCase{"above the top-left corner",        kOdd,                0,   -1,  Diag,   None},
+    HitCase{"right of the top-right corner",    kOdd,                17,  0,   Diag,   None},
+    HitCase{"below the bottom-right corner",    kOdd,                16,  17,  Diag,   None},
+    HitCase{"left of the bottom-left corner",   kOdd,                -1,  16,  Halves, None},
+    HitCase{"right of the bottom-right corner", kOdd,                17,  16,  Halves, None},
+    HitCase{"far away",                         kEven,               100, 100, Halves, None},
+    HitCase{"empty button",                     QRect(10, 10, 0, 0), 0,   0,   Diag,   None}
+));
+// clang-format on
 
 } // namespace

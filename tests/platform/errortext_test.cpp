@@ -20,13 +20,21 @@ TEST_P(UncaughtErrorText, AppendsAFullStopOnlyAfterCharactersAboveIt)
               QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UncaughtErrorText,
-                         testing::Values(Case{"", ""}, Case{"Out of memory", "Out of memory."},
-                                         Case{"Done.", "Done."}, Case{"Stop!", "Stop!"},
-                                         Case{"a, b,", "a, b,"}, Case{"(x)", "(x)"},
-                                         Case{"trailing ", "trailing "}, Case{"path/", "path/."},
-                                         Case{"ends in 7", "ends in 7."}, Case{"dash-", "dash-"},
-                                         Case{"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, UncaughtErrorText, testing::Values(
+    Case{"",                  ""},
+    Case{"Out of memory",     "Out of memory."},
+    Case{"Done.",             "Done."},
+    Case{"Stop!",             "Stop!"},
+    Case{"a, b,",             "a, b,"},
+    Case{"(x)",               "(x)"},
+    Case{"trailing ",         "trailing "},
+    Case{"path/",             "path/."},
+    Case{"ends in 7",         "ends in 7."},
+    Case{"dash-",             "dash-"},
+    Case{"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."}
+));
+// clang-format on
 
 TEST(StartupErrorText, HasTwoLinesWithClassModuleAddressAndMessage)
 {
