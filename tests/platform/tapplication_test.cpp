@@ -1,11 +1,11 @@
 // The application object's handling of an error that escapes an event handler.
 
+#include "modalbox.h"
 #include "platform/tapplication.h"
 
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -45,19 +45,13 @@ void TApplicationTest::errorInAHandlerCancelsTheMouseCapture()
 
     QString reported;
     QWidget *grabberWhileReported = control;
-    QTimer closer;
-    closer.setInterval(0);
-    connect(&closer, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        reported = box->text();
-        grabberWhileReported = QWidget::mouseGrabber();
-        box->accept();
-    });
-    closer.start();
-    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
-    closer.stop();
+    modalbox::forEachShownWhile(
+        [control] { QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5)); },
+        [&](QMessageBox *box) {
+            reported = box->text();
+            grabberWhileReported = QWidget::mouseGrabber();
+            box->accept();
+        });
 
     QCOMPARE(reported, QStringLiteral("Drag failed."));
     // Cancelled before the box is shown, and still so afterwards.

@@ -1,0 +1,227 @@
+// One dimension field on a bare window, and the focus: the commit when the field loses it, the
+// selection kept, the context menu that does not commit, the caret's blinking, and what the
+// field tells accessibility tools.
+
+#include "tintspinedit_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleValueChangeEvent>
+#include <QMenu>
+
+#ifdef KELVARIN_FIELDS_QPA_ACCESSIBILITY
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#endif
+
+using fieldtest::inButton;
+using fieldtest::keysFrom;
+using fieldtest::notationOf;
+
+namespace {
+
+// Accessibility events reach the update handler only while the platform reports itself in use,
+// as it does when a screen reader is listening.
+bool setPlatformAccessibilityActive(bool active)
+{
+#ifdef KELVARIN_FIELDS_QPA_ACCESSIBILITY
+    QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+    QPlatformAccessibility *accessibility = integration ? integration->accessibility() : nullptr;
+    if (!accessibility)
+        return false;
+    accessibility->setActive(active);
+    return true;
+#else
+    Q_UNUSED(active);
+    return false;
+#endif
+}
+
+QList<QVariant> accessibleValues;
+QStringList accessibleCarets; // "caret N" and "selection A-B", in the order told
+
+void recordValueChanges(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ValueChanged)
+        accessibleValues << static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    if (event->type() == QAccessible::TextCaretMoved)
+        accessibleCarets
+            << QStringLiteral("caret %1")
+                   .arg(static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition());
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        const auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
+        accessibleCarets << QStringLiteral("selection %1-%2")
+                                .arg(selection->selectionStart())
+                                .arg(selection->selectionEnd());
+    }
+}
+
+} // namespace
+
+class FieldFocusTest : public QObject, private fieldtest::FieldFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { showHost(); }
+    void cleanup();
+
+    void commitOnFocusLoss_data();
+    void commitOnFocusLoss();
+    void selectionSurvivesFocusLoss();
+    void menuPopupDoesNotCommit();
+    void caretBlinks();
+    void stepTellsAccessibility();
+    void caretAndSelectionTellAccessibility();
+};
+
+void FieldFocusTest::cleanup()
+{
+    closeHost();
+    setPlatformAccessibilityActive(false);
+    QAccessible::installUpdateHandler(nullptr);
+    accessibleValues.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus
+
+void FieldFocusTest::commitOnFocusLoss_data()
+{
+    QTest::addColumn<QString>("first"); // typed and committed first, if not empty
+    QTest::addColumn<QString>("typed"); // typed over the whole text next
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("committed");
+
+    // clang-format off
+    QTest::newRow("in range")                  << ""   << "42"          << "42"  << 42;
+    QTest::newRow("above maximum")             << ""   << "150"         << "100" << 100;
+    QTest::newRow("below minimum")             << ""   << "-5"          << "0"   << 0;
+    QTest::newRow("lone minus")                << ""   << "-"           << ""    << 0;
+    QTest::newRow("lone minus after 12")       << "12" << "-"           << "0"   << 0;
+    QTest::newRow("leading zeros, same value") << "7"  << "007"         << "007" << 7;
+    QTest::newRow("leading zeros, new value")  << ""   << "007"         << "7"   << 7;
+    QTest::newRow("huge")                      << ""   << "99999999999" << "100" << 100;
+    // clang-format on
+}
+
+void FieldFocusTest::commitOnFocusLoss()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, committed);
+
+    auto typeAndLeave = [this](const QString &keys) {
+        QTest::keyClick(host_->other, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(field_->hasFocus());
+        QVERIFY(field_->editor().selectionStart() == 0 &&
+                field_->editor().selectionEnd() == field_->text().size());
+        keysFrom(keys).simulate(field_);
+        QTest::keyClick(field_, Qt::Key_Tab);
+        QVERIFY(host_->other->hasFocus());
+    };
+    host_->other->setFocus(Qt::OtherFocusReason);
+    if (!first.isEmpty())
+        typeAndLeave(first);
+    typeAndLeave(typed);
+
+    QCOMPARE(field_->text(), expected);
+    QCOMPARE(field_->committedValue(), committed);
+}
+
+void FieldFocusTest::selectionSurvivesFocusLoss()
+{
+    focusWith(QString());
+    keysFrom(QStringLiteral("42{Shift+Left}")).simulate(field_);
+    QTest::keyClick(field_, Qt::Key_Tab);
+    QVERIFY(!field_->hasFocus());
+    QCOMPARE(field_->committedValue(), 42);
+    QCOMPARE(notationOf(field_->editor()), QStringLiteral("4]2["));
+}
+
+void FieldFocusTest::menuPopupDoesNotCommit()
+{
+    focusWith(QString());
+    QTest::keyClicks(field_, QStringLiteral("150"));
+    const QPoint onText = field_->textAreaRect().center();
+    QTest::mousePress(field_, Qt::RightButton, {}, onText);
+    QTest::mouseRelease(field_, Qt::RightButton, {}, onText);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QApplication::activePopupWidget()->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QCOMPARE(field_->text(), QStringLiteral("150"));
+    QCOMPARE(field_->committedValue(), 0);
+    QTRY_VERIFY(field_->hasFocus());
+}
+
+void FieldFocusTest::caretBlinks()
+{
+    QCOMPARE(field_->CaretBlinkRate(), 530);
+    host_->other->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!field_->isCaretShown());
+
+    field_->SetCaretBlinkRate(20);
+    QTest::qWait(60);
+    QVERIFY(!field_->isCaretShown()); // no caret without the focus
+
+    field_->setFocus(Qt::TabFocusReason);
+    QVERIFY(field_->isCaretShown());
+    QTRY_VERIFY(!field_->isCaretShown());
+    QTRY_VERIFY(field_->isCaretShown());
+    QTRY_VERIFY(!field_->isCaretShown());
+
+    QTest::keyClick(field_, Qt::Key_5); // typing shows the caret at once
+    QVERIFY(field_->isCaretShown());
+
+    host_->other->setFocus(Qt::TabFocusReason);
+    QVERIFY(!field_->isCaretShown());
+    QTest::qWait(60);
+    QVERIFY(!field_->isCaretShown());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessibility
+
+void FieldFocusTest::stepTellsAccessibility()
+{
+    if (!setPlatformAccessibilityActive(true))
+        QSKIP("the platform's accessibility cannot be switched on (needs Qt6::GuiPrivate)");
+    QAccessible::installUpdateHandler(recordValueChanges);
+    QVERIFY(QAccessible::isActive());
+    focusWith(QStringLiteral("5"));
+    accessibleValues.clear();
+
+    QTest::keyClick(field_, Qt::Key_Up);
+    QTest::mouseClick(field_, Qt::LeftButton, {}, inButton(field_->spinButtonRect(), -3, -3));
+    QTest::keyClick(field_, Qt::Key_PageUp);
+    QTest::keyClick(field_, Qt::Key_8); // typing is not a step
+    setPlatformAccessibilityActive(false);
+
+    QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15}));
+}
+
+// Screen readers follow the caret and hear what becomes selected.
+void FieldFocusTest::caretAndSelectionTellAccessibility()
+{
+    if (!setPlatformAccessibilityActive(true))
+        QSKIP("the platform's accessibility cannot be switched on (needs Qt6::GuiPrivate)");
+    QAccessible::installUpdateHandler(recordValueChanges);
+    focusWith(QStringLiteral("123"));
+    QTest::keyClick(field_, Qt::Key_Home);
+    accessibleCarets.clear();
+
+    QTest::keyClick(field_, Qt::Key_Right);
+    QTest::keyClick(field_, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field_, Qt::Key_End);
+    setPlatformAccessibilityActive(false);
+
+    QCOMPARE(accessibleCarets,
+             (QStringList{QStringLiteral("caret 1"), QStringLiteral("caret 2"),
+                          QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
+                          QStringLiteral("selection 3-3")}));
+}
+
+QTEST_MAIN(FieldFocusTest)
+
+#include "tintspinedit_focus_test.moc"
