@@ -1,6 +1,6 @@
 // One dimension field on a bare window, driven by keys: typing, deleting, the caret and the
 // selection, the clipboard, overwriting, stepping; the context menu's commands and when they are
-// enabled; one change reported per edit.
+// enabled; one change reported per edit; the value read from the text.
 
 #include "tintspinedit_fixture.h"
 
@@ -29,6 +29,8 @@ private slots:
     void menuEnabledStates();
     void eachEditReportsOneChange_data();
     void eachEditReportsOneChange();
+    void valueOfTheText_data();
+    void valueOfTheText();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -242,6 +244,49 @@ void FieldKeysTest::eachEditReportsOneChange()
     QSignalSpy changed(field_, &TIntSpinEdit::OnChange);
     fieldtest::keysFrom(keys).simulate(field_);
     QCOMPARE(changed.count(), changes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The value read from the text
+
+// Value() reads whatever the text holds, bounds aside: beyond 32 bits it saturates to the nearest
+// bound, and a text that is no number reads 0 and signals OnValidationError on every read.
+void FieldKeysTest::valueOfTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("readable");
+
+    // clang-format off
+    QTest::newRow("empty")              << ""                                << 0                 << true;
+    QTest::newRow("zero")               << "0"                               << 0                 << true;
+    QTest::newRow("leading zeros")      << "007"                             << 7                 << true;
+    QTest::newRow("minus zero")         << "-0"                              << 0                 << true;
+    QTest::newRow("below the minimum")  << "-50"                             << -50               << true;
+    QTest::newRow("2^31")               << "2147483648"                      << 2147483647        << true;
+    QTest::newRow("30 digits")          << "123456789012345678901234567890"  << 2147483647        << true;
+    QTest::newRow("30 digits negative") << "-123456789012345678901234567890" << (-2147483647 - 1) << true;
+    QTest::newRow("lone minus")         << "-"                               << 0                 << false;
+    QTest::newRow("two minus signs")    << "--"                              << 0                 << false;
+    QTest::newRow("minus inside")       << "1-52"                            << 0                 << false;
+    QTest::newRow("difference")         << "5-3"                             << 0                 << false;
+    // clang-format on
+}
+
+void FieldKeysTest::valueOfTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, readable);
+
+    focusWith(text);
+    QCOMPARE(field_->text(), text);
+    QSignalSpy errors(field_, &TIntSpinEdit::OnValidationError);
+    QCOMPARE(field_->Value(), value);
+    QCOMPARE(errors.count(), readable ? 0 : 1);
+    QCOMPARE(field_->Value(), value);
+    QCOMPARE(errors.count(), readable ? 0 : 2);
+    QCOMPARE(field_->text(), text); // reading changes nothing
 }
 
 QTEST_MAIN(FieldKeysTest)
