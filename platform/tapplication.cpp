@@ -25,6 +25,17 @@ void loadApplicationIcon()
         QApplication::setWindowIcon(icon);
 }
 
+// Qt scales windows by the screen's pixels per inch ÷ 96. It is left the whole part of that
+// factor only (1 at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the
+// rest, by their own rule, and their screen position is never scaled. Must be set before the
+// application object is built, hence on the way to QApplication's constructor.
+int &withScreenScalingPolicy(int &argc)
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    return argc;
+}
+
 void cancelMouseCapture()
 {
     if (QWidget *grabber = QWidget::mouseGrabber())
@@ -33,7 +44,8 @@ void cancelMouseCapture()
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(withScreenScalingPolicy(argc), argv)
 {
     Application = this;
     // Forms ask for the classic dialog font; use a metric-compatible face where it is missing.

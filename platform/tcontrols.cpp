@@ -83,6 +83,10 @@ void TEdit::paintEvent(QPaintEvent *event)
 
 void TEdit::SetText(const QString &text)
 {
-    if (text != this->text())
-        setText(text);
+    if (text == this->text())
+        return;
+    setText(text);
+    // The box shows a new text from its first character, with the caret before it; Qt would
+    // leave the caret at the end and scroll a long text to show that end instead.
+    setCursorPosition(0);
 }

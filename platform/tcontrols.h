@@ -32,8 +32,8 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
-    // Replaces the text; assigning the text already shown changes nothing (caret and selection
-    // included).
+    // Replaces the text, shown from its first character with the caret before it; assigning the
+    // text already shown changes nothing (caret and selection included).
     void SetText(const QString &text);
 
 protected:

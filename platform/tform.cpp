@@ -5,14 +5,20 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVariant>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <cmath>
 
 namespace {
 
 constexpr int kDesignedPixelsPerInch = 96;
+// A text box that sizes itself to its font is this much taller than its text: four thin
+// borders above the text and four below.
+constexpr int kTextBoxBorders = 8;
 
 int intProperty(const QObject *object, const char *name, int fallback)
 {
@@ -20,15 +26,15 @@ int intProperty(const QObject *object, const char *name, int fallback)
     return value.isValid() ? value.toInt() : fallback;
 }
 
-// Applies a FontHeight (character height in pixels at the designed resolution) to a widget.
-void applyFontHeight(QWidget *widget, int screenPixelsPerInch, int designedPixelsPerInch)
+// Applies a FontHeight (character height in pixels at the designed resolution, negative as in
+// the description) to a widget, at `pixelsPerInch` / `designedPixelsPerInch` of that height.
+void applyFontHeight(QWidget *widget, int pixelsPerInch, int designedPixelsPerInch)
 {
     const int height = intProperty(widget, "FontHeight", 0);
     if (height == 0)
         return;
     QFont font = widget->font();
-    font.setPixelSize(
-        platform::mulDiv(std::abs(height), screenPixelsPerInch, designedPixelsPerInch));
+    font.setPixelSize(platform::mulDiv(std::abs(height), pixelsPerInch, designedPixelsPerInch));
     widget->setFont(font);
 }
 
@@ -60,10 +66,12 @@ int TForm::TextHeight(const QFont &font)
 
 void TForm::applyFontHeights()
 {
+    // The window font follows the screen's resolution; a control's own font keeps its designed
+    // pixel height here and scales with the layout (scaleLayout), so it is scaled once.
     const int designed = intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch);
     applyFontHeight(this, screenPixelsPerInch(), designed);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        applyFontHeight(child, screenPixelsPerInch(), designed);
+        applyFontHeight(child, designed, designed);
 }
 
 void TForm::scaleLayout(int measuredTextHeight)
@@ -82,7 +90,7 @@ void TForm::scaleLayout(int measuredTextHeight)
             child->setFont(font);
         } else if (auto *edit = qobject_cast<QLineEdit *>(child)) {
             // A text box's height follows its font.
-            edit->resize(edit->width(), edit->sizeHint().height());
+            edit->resize(edit->width(), TextHeight(edit->font()) + kTextBoxBorders);
         }
     }
     resize(scale.apply(size()));
@@ -92,12 +100,52 @@ void TForm::Loaded()
 {
     applyFontHeights();
     scaleLayout(TextHeight(font()));
-    for (TLabel *label : findChildren<TLabel *>(Qt::FindDirectChildrenOnly))
+    for (TLabel *label : findChildren<TLabel *>(Qt::FindDirectChildrenOnly)) {
         label->resize(label->sizeHint());
+        // Captions lie beneath every other control, as if painted on the form itself: a caption
+        // that comes out wider than designed never covers the box beside it.
+        label->lower();
+    }
     if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
         setFixedSize(size());
+    if (const std::optional<QPoint> designed = designedPosition()) {
+        // Qt's coordinates are screen pixels divided by its scale factor (see placeOnScreen).
+        const qreal ratio = devicePixelRatio();
+        move(int(std::floor(designed->x() / ratio)), int(std::floor(designed->y() / ratio)));
+    }
+}
+
+std::optional<QPoint> TForm::designedPosition() const
+{
     const QVariant left = property("Left");
     const QVariant top = property("Top");
-    if (left.isValid() && top.isValid())
-        move(left.toInt(), top.toInt());
+    if (!left.isValid() || !top.isValid())
+        return std::nullopt;
+    return QPoint(left.toInt(), top.toInt());
+}
+
+void TForm::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && !placed_) {
+        placed_ = true;
+        placeOnScreen();
+    }
+}
+
+void TForm::placeOnScreen()
+{
+    // Left and Top are screen pixels, never scaled. Qt places windows in its own scaled
+    // coordinates, which at a scale factor of 2 reach even screen pixels only; the window
+    // system gets the designed pixel instead, before the window first appears. (On Wayland the
+    // compositor places windows.)
+    const std::optional<QPoint> designed = designedPosition();
+    QWindow *window = windowHandle();
+    if (!designed || !window || !window->handle() || devicePixelRatio() == 1 ||
+        QGuiApplication::platformName() == QLatin1String("wayland"))
+        return;
+    QPlatformWindow *platformWindow = window->handle();
+    QRect geometry = platformWindow->geometry();
+    geometry.moveTopLeft(*designed);
+    platformWindow->setGeometry(geometry);
 }

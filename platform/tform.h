@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 // The base of every form. A form's description (a Qt Designer file) holds its controls and
 // settings; Qt's form loader applies most of them, and Create() does the rest the way the
@@ -11,7 +12,9 @@
 //    the description) on the form and on controls with a font of their own;
 //  - scaling of the whole layout when the window font's text is not TextHeight pixels high;
 //  - labels sized to their captions;
-//  - a fixed client size (BorderStyle bsSingle) and the designed Left, Top screen position.
+//  - captions beneath the other controls;
+//  - a fixed client size (BorderStyle bsSingle) and the designed Left, Top screen position, in
+//    screen pixels at every scale.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,8 @@ public:
     // as the layout rules measure it.
     static int TextHeight(const QFont &font);
 
+    void setVisible(bool visible) override;
+
 protected:
     explicit TForm(QWidget *parent = nullptr);
 
@@ -35,4 +40,8 @@ private:
     void applyFontHeights();
     void scaleLayout(int measuredTextHeight);
     int screenPixelsPerInch() const;
+    std::optional<QPoint> designedPosition() const;
+    void placeOnScreen();
+
+    bool placed_ = false;
 };
