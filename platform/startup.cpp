@@ -87,6 +87,10 @@ void reportStartupFailure(const std::type_info &type, const QString &message)
     std::fprintf(stderr, "%s\n", qPrintable(text));
     std::fflush(stderr);
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        // The window system would get "Application Error — <title>": Qt appends the display
+        // name to every window's caption unless the caption already ends with it. The program
+        // ends after this box, so nothing else needs the name any more.
+        QGuiApplication::setApplicationDisplayName(QString());
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text,
                         QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
