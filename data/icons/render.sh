@@ -1,22 +1,15 @@
 #!/bin/sh
-# Regenerate the hicolor PNG icons from the SVG sources (needs rsvg-convert,
-# Debian package librsvg2-bin). Run from anywhere; the PNGs are committed.
+# Regenerate the icon images kelvarin-<size>.png from the SVG sources (needs rsvg-convert,
+# Debian package librsvg2-bin), one for each size in KELVARIN_ICON_SIZES (cmake/Identity.cmake).
+# A size with a pixel-aligned drawing of its own (kelvarin-<size>.svg) is rendered from that,
+# the others from kelvarin.svg. Run from anywhere; the PNGs are committed.
 set -eu
 cd "$(dirname "$0")"
-id=com.brindlecote.Kelvarin
+sizes=$(sed -n 's/^set(KELVARIN_ICON_SIZES \([0-9 ]*\)).*/\1/p' ../../cmake/Identity.cmake)
+[ -n "$sizes" ] || { echo "no KELVARIN_ICON_SIZES in cmake/Identity.cmake" >&2; exit 1; }
 
-render() { # <source.svg> <size>
-    dir="hicolor/$2x$2/apps"
-    mkdir -p "$dir"
-    rsvg-convert --width="$2" --height="$2" --format=png "$1" -o "$dir/$id.png"
-}
-
-for size in 256 128 48 32; do
-    render kelvarin.svg "$size"
+for size in $sizes; do
+    source=kelvarin.svg
+    [ -f "kelvarin-$size.svg" ] && source="kelvarin-$size.svg"
+    rsvg-convert --width="$size" --height="$size" --format=png "$source" -o "kelvarin-$size.png"
 done
-# The small sizes have their own pixel-aligned drawings.
-render kelvarin-24.svg 24
-render kelvarin-16.svg 16
-
-mkdir -p hicolor/scalable/apps
-cp kelvarin.svg "hicolor/scalable/apps/$id.svg"

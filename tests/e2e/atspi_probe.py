@@ -19,10 +19,10 @@ import time
 
 import pyatspi
 
-from kelvarin_e2e import Failure, poll
+from kelvarin_e2e import EXECUTABLE, WINDOW_TITLE, Failure, poll
 
-APP_NAME = "kelvarin"
-FRAME_NAME = "Kelvarin"
+APP_NAME = EXECUTABLE
+FRAME_NAME = WINDOW_TITLE
 FIELDS = ("Thickness in nches", "Width in inches", "Length in feet")
 BUTTON = "Calculate Board Foot"
 RESULT = "Board Foot"

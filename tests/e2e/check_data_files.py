@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The desktop entry and the AppStream metainfo pass their validators with no error and no
 warning (hints, infos and pedantic notes are allowed), and agree with each other and with the
-program: the launchable is the desktop entry, the binary is what Exec runs, the icon exists.
+program: the launchable is the desktop entry, the binary is what Exec runs, the icon exists in
+every size, the licence and the release are the project's.
 
-usage: check_data_files.py DATA_DIR desktop|metainfo
+usage: check_data_files.py BUILD_DATA_DIR SOURCE_DATA_DIR desktop|metainfo
+(the desktop entry and the metainfo as CMake filled them in; the icon images from the source)
 """
 
 import os
@@ -14,7 +16,9 @@ import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kelvarin_e2e import APP_ID, Failure, check, check_equal, log, main, require_tools
+from kelvarin_e2e import (APP_ID, EXECUTABLE, ICON_SIZES, Failure, check, check_equal, log,
+                          main, require_tools)
+from kelvarin_identity import LICENSE, RELEASE_DATE, VERSION
 
 
 def validate(argv, bad_line):
@@ -34,22 +38,23 @@ def desktop_entry(data_dir):
     return dict(line.split("=", 1) for line in lines[1:] if "=" in line)
 
 
-def check_desktop(data_dir):
+def check_desktop(data_dir, source_dir):
     path = os.path.join(data_dir, f"{APP_ID}.desktop")
     validate(["desktop-file-validate", path],
              lambda line: re.search(r":\s*(error|warning):", line) is not None)
     entry = desktop_entry(data_dir)
-    check_equal(entry.get("Exec", "").split()[0], "kelvarin", "the program that Exec runs")
+    check_equal(entry.get("Exec", "").split()[0], EXECUTABLE, "the program that Exec runs")
     check_equal(entry.get("Icon"), APP_ID, "Icon")
-    for size in ("16x16", "24x24", "32x32", "48x48", "128x128", "256x256"):
-        png = os.path.join(data_dir, "icons", "hicolor", size, "apps", f"{APP_ID}.png")
+    for pixels in ICON_SIZES:
+        size = f"{pixels}x{pixels}"
+        png = os.path.join(source_dir, "icons", f"kelvarin-{pixels}.png")
         check(os.path.isfile(png), f"no {size} icon: {png}")
         with open(png, "rb") as f:
             header = f.read(24)
         check(header[:8] == b"\x89PNG\r\n\x1a\n", f"{png} is not a PNG")
         width, height = int.from_bytes(header[16:20], "big"), int.from_bytes(header[20:24], "big")
         check_equal(f"{width}x{height}", size, f"pixel size of {png}")
-    svg = os.path.join(data_dir, "icons", "hicolor", "scalable", "apps", f"{APP_ID}.svg")
+    svg = os.path.join(source_dir, "icons", "kelvarin.svg")
     check(ElementTree.parse(svg).getroot().tag.endswith("svg"), f"{svg} is not an SVG image")
 
 
@@ -61,15 +66,21 @@ def check_metainfo(data_dir):
     check_equal(root.findtext("id"), APP_ID, "component id")
     check_equal(root.findtext("launchable[@type='desktop-id']"), f"{APP_ID}.desktop",
                 "launchable desktop-id")
-    check_equal(root.findtext("provides/binary"), "kelvarin", "provided binary")
+    check_equal(root.findtext("provides/binary"), EXECUTABLE, "provided binary")
+    check_equal(root.findtext("project_license"), LICENSE, "project licence")
+    check_equal(root.findtext("metadata_license"), "CC0-1.0", "metadata licence")
+    newest = root.find("releases/release")
+    check(newest is not None, "no release")
+    check_equal((newest.get("version"), newest.get("date")), (VERSION, RELEASE_DATE),
+                "newest release (version, date)")
     check_equal(root.findtext("name"), desktop_entry(data_dir).get("Name"),
                 "name against the desktop entry's Name")
 
 
 def run():
-    data_dir, which = sys.argv[1:3]
+    data_dir, source_dir, which = sys.argv[1:4]
     if which == "desktop":
-        check_desktop(data_dir)
+        check_desktop(data_dir, source_dir)
     elif which == "metainfo":
         check_metainfo(data_dir)
     else:

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """`cmake --install` into an empty prefix puts exactly the program, its desktop entry, its
-metainfo and its theme icons there, each a copy of its source, the program executable and
-without a run path of its own.
+metainfo, its theme icons, its manual page, copyright file and changelog there, each a copy of
+its source (the build tree's filled-in files, gzipped where Debian wants it), the program
+executable and without a run path of its own.
 
 usage: check_install_tree.py BUILD_DIR SOURCE_DIR
 """
 
 import filecmp
+import gzip
 import os
 import shutil
 import stat
@@ -16,7 +18,7 @@ import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kelvarin_e2e import INSTALLED_FILES, check, check_equal, log, main
+from kelvarin_e2e import EXECUTABLE, INSTALLED_FILES, check, check_equal, log, main
 
 
 def files_under(root):
@@ -26,10 +28,21 @@ def files_under(root):
     return sorted(found)
 
 
-def source_of(relative, source_dir):
+def source_of(relative, source_dir, build_dir):
+    """The file an installed one is a copy of (for a .gz file: what it compresses)."""
     if relative.startswith("share/icons/"):
-        return os.path.join(source_dir, "data", "icons", relative[len("share/icons/"):])
-    return os.path.join(source_dir, "data", os.path.basename(relative))
+        size = relative.split("/")[3]  # "48x48" or "scalable"
+        image = "kelvarin.svg" if size == "scalable" else f"kelvarin-{size.split('x')[0]}.png"
+        return os.path.join(source_dir, "data", "icons", image)
+    name = os.path.basename(relative)
+    return os.path.join(build_dir, "data", name[:-len(".gz")] if name.endswith(".gz") else name)
+
+
+def same_content(installed, source):
+    if installed.endswith(".gz"):
+        with gzip.open(installed, "rb") as f, open(source, "rb") as g:
+            return f.read() == g.read()
+    return filecmp.cmp(installed, source, shallow=False)
 
 
 def run():
@@ -47,7 +60,7 @@ def run():
         check(not extra and not missing,
               f"install tree differs: missing {missing}, not expected {extra}")
 
-        program = os.path.join(prefix, "bin", "kelvarin")
+        program = os.path.join(prefix, "bin", EXECUTABLE)
         mode = os.stat(program).st_mode
         check(stat.S_ISREG(mode) and mode & stat.S_IXUSR and mode & stat.S_IXOTH,
               f"{program} is not an executable file (mode {oct(mode)})")
@@ -58,8 +71,8 @@ def run():
             check(not paths, "the installed program keeps a run path:\n" + "\n".join(paths))
         for relative in INSTALLED_FILES:
             if relative.startswith("share/"):
-                source = source_of(relative, source_dir)
-                check(filecmp.cmp(os.path.join(prefix, relative), source, shallow=False),
+                source = source_of(relative, source_dir, build_dir)
+                check(same_content(os.path.join(prefix, relative), source),
                       f"{relative} is not a copy of {source}")
         log(f"{len(installed)} files installed, as expected")
     finally:

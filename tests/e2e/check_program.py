@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real program on a throw-away X desktop, driven with real key presses and mouse clicks.
 
-usage: check_program.py KELVARIN_BINARY DATA_DIR ARTIFACTS_DIR SCENARIO
+usage: check_program.py KELVARIN_BINARY BUILD_DATA_DIR ARTIFACTS_DIR SCENARIO
 
 Scenarios:
   window       the window as mapped: title, frame position, size, class, icon; a screenshot;
@@ -22,9 +22,10 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kelvarin_e2e import (APP_ID, CALCULATE_BUTTON, CLIENT_SIZE, FRAME_POSITION, RESULT_BOX,
-                          THICKNESS_FIELD, WIDTH_FIELD, WINDOW_TITLE, Desktop, Failure,
-                          Kelvarin, check, check_equal, localized, log, main, worked_examples)
+from kelvarin_e2e import (APP_ID, CALCULATE_BUTTON, CLIENT_SIZE, EXECUTABLE, FRAME_POSITION,
+                          ICON_SIZES, RESULT_BOX, THICKNESS_FIELD, WIDTH_FIELD, WINDOW_TITLE,
+                          Desktop, Failure, Kelvarin, check, check_equal, localized, log, main,
+                          worked_examples)
 
 NNBSP = "\u202f"  # the group separator Qt uses for French
 
@@ -78,13 +79,13 @@ def scenario_window(binary, data_dir, artifacts):
               f"the window is not fixed at its size:\n{hints}")
 
         wm_class = re.findall(r'"([^"]*)"', desktop.prop(window, "WM_CLASS"))
-        check_equal(wm_class, ["kelvarin", "kelvarin"], "WM_CLASS (instance, class)")
+        check_equal(wm_class, [EXECUTABLE, EXECUTABLE], "WM_CLASS (instance, class)")
         check_equal(wm_class[1], desktop_entry_value(data_dir, "StartupWMClass"),
                     "WM_CLASS class against the desktop entry's StartupWMClass")
 
         sizes = desktop.icon_sizes(window)
         log(f"_NET_WM_ICON sizes: {sizes}")
-        check_equal(sorted(sizes), [(n, n) for n in (16, 24, 32, 48, 128, 256)],
+        check_equal(sorted(sizes), [(n, n) for n in sorted(ICON_SIZES)],
                     "_NET_WM_ICON image sizes")
 
         os.makedirs(artifacts, exist_ok=True)
@@ -191,7 +192,7 @@ def scenario_no_display(binary):
         log(f"LC_ALL={locale}: exit {done.returncode}, stderr {lines!r}")
         check_equal(done.returncode, 1, f"LC_ALL={locale}: exit code with no display")
         check_equal(len(lines), 1, f"LC_ALL={locale}: lines on stderr")
-        check(lines[0].startswith("kelvarin: ") and "display" in lines[0],
+        check(lines[0].startswith(f"{EXECUTABLE}: ") and "display" in lines[0],
               f"LC_ALL={locale}: the line does not say the display is missing: {lines[0]!r}")
         check_equal(done.stdout, b"", f"LC_ALL={locale}: standard output")
 

@@ -20,8 +20,9 @@ import tempfile
 import time
 import uuid
 
-APP_ID = "com.brindlecote.Kelvarin"
-WINDOW_TITLE = "Kelvarin"
+from kelvarin_identity import APP_ID, EXECUTABLE, ICON_SIZES, NAME
+
+WINDOW_TITLE = NAME
 
 # The window as designed: outer frame's top-left corner and the client area's size.
 FRAME_POSITION = (519, 129)
@@ -37,11 +38,11 @@ CALCULATE_BUTTON = (24 + 136, 144 + 12)
 
 # What an install puts under its prefix, and nothing else.
 INSTALLED_FILES = sorted(
-    ["bin/kelvarin",
+    [f"bin/{EXECUTABLE}",
      f"share/applications/{APP_ID}.desktop",
      f"share/metainfo/{APP_ID}.metainfo.xml",
      f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
-    + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 24, 32, 48, 128, 256)])
+    + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES])
 
 MARKER = "KELVARIN_E2E_DESKTOP"
 SKIP = 77  # CTest SKIP_RETURN_CODE
