@@ -1,11 +1,12 @@
-# Desktop integration and the Debian package.
+# Desktop integration, documentation and the Debian package.
 #
 #   cmake --install <build>            installs under /usr/local (or --prefix DIR)
 #   cpack -G DEB (in <build>)          makes kelvarin_<version>_<arch>.deb, installing under /usr
 #
 # The program itself is installed by app/CMakeLists.txt (bin/kelvarin); this file adds the
-# desktop entry, the AppStream metainfo and the icon theme images. The text files are filled in
-# from cmake/Identity.cmake into <build>/data.
+# desktop entry, the AppStream metainfo, the icon theme images, the manual page, the copyright
+# file and the changelog. The text files are filled in from cmake/Identity.cmake into
+# <build>/data; the manual page and the changelog are installed gzipped, as Debian keeps them.
 
 include_guard(GLOBAL)
 include(GNUInstallDirs)
@@ -25,6 +26,39 @@ configure_file(${kelvarin_data}/kelvarin.desktop.in
                ${kelvarin_generated}/${KELVARIN_APP_ID}.desktop @ONLY)
 configure_file(${kelvarin_data}/kelvarin.metainfo.xml.in
                ${kelvarin_generated}/${KELVARIN_APP_ID}.metainfo.xml @ONLY)
+configure_file(${kelvarin_data}/kelvarin.1.in ${kelvarin_generated}/${KELVARIN_EXECUTABLE}.1 @ONLY)
+configure_file(${kelvarin_data}/changelog.in ${kelvarin_generated}/changelog @ONLY)
+
+# The copyright file in Debian's machine-readable form, from LICENSE: its "Copyright (c)" line
+# gives the holder, the text after it the licence, each line indented, blank lines as " .".
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
+endif()
+set(KELVARIN_COPYRIGHT ${CMAKE_MATCH_1})
+string(FIND "${license}" "${CMAKE_MATCH_0}" at)
+string(LENGTH "${CMAKE_MATCH_0}" length)
+math(EXPR at "${at} + ${length}")
+string(SUBSTRING "${license}" ${at} -1 license_text)
+string(STRIP "${license_text}" license_text)
+string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+string(REPLACE "\n" "\n " KELVARIN_LICENSE_TEXT " ${license_text}")
+configure_file(${kelvarin_data}/copyright.in ${kelvarin_generated}/copyright @ONLY)
+
+# gzip -9n: the best compression, no file name or time stamp inside (reproducible).
+find_program(KELVARIN_GZIP gzip REQUIRED)
+set(compressed)
+foreach(name IN ITEMS ${KELVARIN_EXECUTABLE}.1 changelog)
+    add_custom_command(OUTPUT ${kelvarin_generated}/${name}.gz
+        COMMAND ${KELVARIN_GZIP} -9nkf ${name}
+        WORKING_DIRECTORY ${kelvarin_generated}
+        DEPENDS ${kelvarin_generated}/${name}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    list(APPEND compressed ${kelvarin_generated}/${name}.gz)
+endforeach()
+add_custom_target(kelvarin_docs ALL DEPENDS ${compressed})
 
 # ---------------------------------------------------------------------------------------------
 # What is installed
@@ -45,6 +79,20 @@ install(FILES ${kelvarin_data}/icons/kelvarin.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KELVARIN_APP_ID}.svg)
 
+install(FILES ${kelvarin_generated}/${KELVARIN_EXECUTABLE}.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${kelvarin_generated}/copyright ${kelvarin_generated}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${KELVARIN_EXECUTABLE})
+
+# A stripped install (the package) also drops the .comment and .note sections, as Debian's own
+# tools do: they hold only the compiler's name and version.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${KELVARIN_EXECUTABLE}\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+
 # ---------------------------------------------------------------------------------------------
 # Debian package
 
@@ -53,12 +101,14 @@ set(CPACK_PACKAGE_NAME ${KELVARIN_EXECUTABLE})
 set(CPACK_PACKAGE_VENDOR ${KELVARIN_ORGANIZATION})
 set(CPACK_PACKAGE_VERSION ${KELVARIN_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "board-foot calculator for lumber")
+# The extended description: lines under 80 columns, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvarin works out the volume of a piece of lumber in board feet from its thickness and\n\
-width in inches and its length in feet, and shows it with the user's regional decimal and\n\
-thousands separators.")
+    "${KELVARIN_NAME} works out the volume of a piece of lumber in board feet from its\n\
+thickness and width in inches and its length in feet, and shows it with the\n\
+user's regional decimal and thousands separators.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_CONTACT ${KELVARIN_MAINTAINER})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -15,7 +15,9 @@ packages=(
     # the program on Wayland: Qt's Wayland platform and a compositor to test it on
     qt6-wayland weston
     # packaging checks
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
+    # the manual page: what man renders it with, and a second, stricter checker
+    groff-base mandoc
 )
 
 missing=()

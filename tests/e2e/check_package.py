@@ -21,9 +21,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import (APP_ID, INSTALLED_FILES, SKIP, Desktop, Failure, Kelvarin, check,
                           check_equal, log, main)
-
-PACKAGE = "kelvarin"
-VERSION = "1.0.0.0"
+from kelvarin_identity import MAINTAINER, PACKAGE, VERSION
 
 
 def run_command(argv, timeout=300, **kwargs):
@@ -45,7 +43,19 @@ def package_status():
     return done.stdout.strip() if done.returncode == 0 else "not known"
 
 
+def build_package(build_dir, cpack, work):
+    """Makes the package with cpack in the folder work; returns the path of the .deb."""
+    run_command([cpack, "-G", "DEB", "-B", work,
+                 "--config", os.path.join(build_dir, "CPackConfig.cmake")], cwd=work)
+    arch = run_command(["dpkg", "--print-architecture"]).strip()
+    debs = glob.glob(os.path.join(work, "*.deb"))
+    check_equal([os.path.basename(d) for d in debs], [f"{PACKAGE}_{VERSION}_{arch}.deb"],
+                "package file made by cpack")
+    return debs[0]
+
+
 def check_package_file(deb):
+    """The control fields and the files of a built package; returns the fields."""
     fields = {name: run_command(["dpkg-deb", "-f", deb, name]).strip()
               for name in ("Package", "Version", "Architecture", "Section", "Maintainer",
                            "Depends", "Recommends", "Installed-Size", "Description")}
@@ -54,12 +64,15 @@ def check_package_file(deb):
     check_equal(fields["Package"], PACKAGE, "Package")
     check_equal(fields["Version"], VERSION, "Version")
     check_equal(fields["Section"], "utils", "Section")
-    check_equal(fields["Maintainer"], "Brindlecote <kelvarin@brindlecote.example>", "Maintainer")
+    check_equal(fields["Maintainer"], MAINTAINER, "Maintainer")
     depends = [d.strip().split()[0] for d in fields["Depends"].split(",")]
     for needed in ("fonts-liberation", "libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6"):
         check(needed in depends, f"Depends lacks {needed}: {fields['Depends']}")
     check_equal(fields["Recommends"], "qt6-wayland", "Recommends (native Wayland sessions)")
-    check(fields["Description"].strip(), "no Description")
+    summary, *extended = fields["Description"].splitlines()
+    check(summary.strip() and extended, f"no summary or no extended description: {extended}")
+    long_lines = [line for line in extended if len(line) >= 80]
+    check(not long_lines, f"description lines of 80 columns or more: {long_lines}")
 
     listing = run_command(["dpkg-deb", "-c", deb]).splitlines()
     files = sorted(line.split()[-1][len("./usr/"):] for line in listing if not line.startswith("d"))
@@ -83,28 +96,23 @@ def run():
     if os.geteuid() != 0 or not asked:
         log("skipped: installs a package; runs only as root, in CI or with KELVARIN_E2E_PACKAGE=1")
         return SKIP
-    present = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "kelvarin"],
+    present = subprocess.run(["dpkg-query", "-W", "-f=${Status}", PACKAGE],
                              capture_output=True, text=True).stdout
     if "installed" in present.split():
-        log("skipped: a kelvarin package is installed on this machine already")
+        log(f"skipped: a {PACKAGE} package is installed on this machine already")
         return SKIP
 
     work = tempfile.mkdtemp(prefix="kelvarin-deb-")
     installed = False
     try:
-        run_command([cpack, "-G", "DEB", "-B", work,
-                     "--config", os.path.join(build_dir, "CPackConfig.cmake")], cwd=work)
-        arch = run_command(["dpkg", "--print-architecture"]).strip()
-        debs = glob.glob(os.path.join(work, "*.deb"))
-        check_equal([os.path.basename(d) for d in debs], [f"{PACKAGE}_{VERSION}_{arch}.deb"],
-                    "package file made by cpack")
-        deb = debs[0]
+        deb = build_package(build_dir, cpack, work)
         fields = check_package_file(deb)
 
         before = package_status()
         if before.startswith("install ok"):
             log(f"note: {PACKAGE} was already installed ({before}); it is replaced and removed")
-        apt_get("install", deb)
+        # Without the recommended qt6-wayland: the test leaves the machine as it found it.
+        apt_get("install", "--no-install-recommends", deb)
         installed = True
         check_equal(package_status(), "install ok installed", "package status after install")
         owned = run_command(["dpkg", "-L", PACKAGE]).splitlines()

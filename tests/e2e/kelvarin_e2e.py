@@ -20,7 +20,7 @@ import tempfile
 import time
 import uuid
 
-from kelvarin_identity import APP_ID, EXECUTABLE, ICON_SIZES, NAME
+from kelvarin_identity import APP_ID, EXECUTABLE, ICON_SIZES, NAME, PACKAGE
 
 WINDOW_TITLE = NAME
 
@@ -41,7 +41,10 @@ INSTALLED_FILES = sorted(
     [f"bin/{EXECUTABLE}",
      f"share/applications/{APP_ID}.desktop",
      f"share/metainfo/{APP_ID}.metainfo.xml",
-     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+     f"share/man/man1/{EXECUTABLE}.1.gz",
+     f"share/doc/{PACKAGE}/copyright",
+     f"share/doc/{PACKAGE}/changelog.gz"]
     + [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES])
 
 MARKER = "KELVARIN_E2E_DESKTOP"
