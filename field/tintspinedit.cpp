@@ -170,6 +170,7 @@ void TIntSpinEdit::restartCaretBlink()
 void TIntSpinEdit::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        layout_.clearLayout(); // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }

@@ -3,6 +3,8 @@
 #include "field/fieldeditor.h"
 #include "field/spinbutton.h"
 
+#include <QFont>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -81,7 +83,8 @@ public:
     // Replaces the characters from `start` to `end` by `text`, as an edit by the user: an
     // insertion goes by the inserting rules, whole or not at all.
     bool replaceRange(qsizetype start, qsizetype end, const QString &text);
-    // Where the character at `position` is drawn, and the position nearest to x.
+    // Where the character at `position` is drawn (at the end: the caret's one-pixel column), and
+    // the position nearest to x (the first of equally near ones).
     QRect characterRect(qsizetype position) const;
     qsizetype positionAt(int x) const;
 
@@ -134,7 +137,11 @@ private:
     void paste();
     // Geometry and drawing (tintspinedit_paint.cpp).
     QRect innerRect() const; // inside the border
-    int textX(qsizetype position) const;
+    // The text laid out in the field's font, kept until either changes. A measure below walks the
+    // laid-out line once (linear in the text); none lays the text out again.
+    QTextLine textLine() const;
+    int advance(qsizetype position) const; // from the text's start to before `position`
+    int textX(qsizetype position) const;   // the same in the field's coordinates, as scrolled
     void ensureCaretVisible();
     void drawSpinButton(QPainter &painter) const;
 
@@ -147,6 +154,11 @@ private:
     int caretBlinkRate_ = 530;
     bool autoSelect_ = true;
     field::SpinSplit split_ = field::SpinSplit::Diagonal;
+
+    // The laid-out text (see textLine()): its layout, font and whole advance.
+    mutable QTextLayout layout_;
+    mutable QFont layoutFont_;
+    mutable int layoutWidth_ = 0;
 
     int scroll_ = 0;          // pixels of text scrolled off to the left
     bool caretShown_ = false; // blink phase while focused

@@ -4,9 +4,12 @@
 
 #include "field/tintspinedit_internal.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 QSize TIntSpinEdit::sizeHint() const
 {
@@ -40,40 +43,77 @@ QRect TIntSpinEdit::textAreaRect() const
             inner.height()};
 }
 
+QTextLine TIntSpinEdit::textLine() const
+{
+    // The layout keeps a reference to the text it laid out, so the editor's text still shares its
+    // characters only as long as it has not changed.
+    const QString &text = editor_.text();
+    const QString laidOut = layout_.text();
+    if (layout_.lineCount() == 0 || laidOut.constData() != text.constData() ||
+        laidOut.size() != text.size() || layoutFont_ != font()) {
+        layoutFont_ = font();
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight);
+        layout_.setTextOption(option);
+        layout_.setFont(layoutFont_);
+        layout_.setText(text);
+        layout_.beginLayout();
+        layout_.createLine();
+        layout_.endLayout();
+        layoutWidth_ = qRound(layout_.lineAt(0).cursorToX(int(text.size())));
+    }
+    return layout_.lineAt(0);
+}
+
+int TIntSpinEdit::advance(qsizetype position) const
+{
+    const qsizetype bounded = std::clamp<qsizetype>(position, 0, editor_.text().size());
+    return qRound(textLine().cursorToX(int(bounded)));
+}
+
 int TIntSpinEdit::textX(qsizetype position) const
 {
-    return textAreaRect().left() + field::detail::kTextMargin - scroll_ +
-           fontMetrics().horizontalAdvance(editor_.text().left(position));
+    return textAreaRect().left() + field::detail::kTextMargin - scroll_ + advance(position);
 }
 
 qsizetype TIntSpinEdit::positionAt(int x) const
 {
-    const QString &text = editor_.text();
-    qsizetype best = 0;
-    int bestDistance = std::abs(x - textX(0));
-    for (qsizetype i = 1; i <= text.size(); ++i) {
-        const int distance = std::abs(x - textX(i));
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
+    const qsizetype size = editor_.text().size();
+    const int target = x - textX(0);
+    // The layout finds the position next to x; the pixel columns as drawn settle which one is
+    // nearest, and the first of equally near ones wins.
+    qsizetype k = std::clamp<qsizetype>(textLine().xToCursor(target), 0, size);
+    int at = advance(k);
+    while (k > 0 && at > target)
+        at = advance(--k);
+    int next = k < size ? advance(k + 1) : at;
+    while (k < size && next <= target) {
+        at = next;
+        next = ++k < size ? advance(k + 1) : at;
     }
-    return best;
+    // Now k is the last position at or left of x, unless x is left of the text.
+    if (at <= target && k < size && next - target < target - at)
+        return k + 1;
+    while (k > 0 && advance(k - 1) == at)
+        --k;
+    return k;
 }
 
 QRect TIntSpinEdit::characterRect(qsizetype position) const
 {
     const QRect area = textAreaRect();
     const qsizetype end = std::min(position + 1, editor_.text().size());
-    return {textX(position), area.top(), std::max(1, textX(end) - textX(position)), area.height()};
+    const int left = textX(position);
+    return {left, area.top(), std::max(1, textX(end) - left), area.height()};
 }
 
 void TIntSpinEdit::ensureCaretVisible()
 {
     const QRect area = textAreaRect();
     const int width = std::max(1, area.width() - 2 * field::detail::kTextMargin - 1);
-    const int caret = fontMetrics().horizontalAdvance(editor_.text().left(editor_.caret()));
-    const int textWidth = fontMetrics().horizontalAdvance(editor_.text());
+    const int caret = advance(editor_.caret()); // lays the text out anew if it changed
+    const int textWidth = layoutWidth_;
     if (caret - scroll_ > width)
         scroll_ = caret - width;
     else if (caret < scroll_)
@@ -95,8 +135,22 @@ void TIntSpinEdit::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
     const QString &text = editor_.text();
+    // Only the glyphs that show, from the character under the left edge to the one under the
+    // right edge, placed where the laid-out line has them.
+    const QTextLine line = textLine();
+    const int left = textX(0);
+    const qsizetype first = std::max(0, line.xToCursor(area.left() - left) - 1);
+    const qsizetype last =
+        std::min(text.size(), qsizetype(line.xToCursor(area.right() + 1 - left)) + 1);
+    const QList<QGlyphRun> runs =
+        last > first ? line.glyphRuns(int(first), int(last - first)) : QList<QGlyphRun>();
+    const QPointF origin(left, baseline - line.ascent());
+    auto drawText = [&] {
+        for (const QGlyphRun &run : runs)
+            painter.drawGlyphRun(origin, run);
+    };
     painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(textX(0), baseline, text);
+    drawText();
 
     // The selection is kept while the field has no focus, but shown only with it.
     if (hasFocus() && editor_.hasSelection()) {
@@ -106,7 +160,7 @@ void TIntSpinEdit::paintEvent(QPaintEvent *)
         painter.fillRect(band, pal.brush(QPalette::Highlight));
         painter.setClipRect(band & area);
         painter.setPen(pal.color(QPalette::HighlightedText));
-        painter.drawText(textX(0), baseline, text);
+        drawText();
         painter.setClipRect(area);
     }
     if (hasFocus() && caretShown_) {
