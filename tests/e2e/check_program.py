@@ -7,6 +7,9 @@ Scenarios:
   window       the window as mapped: title, frame position, size, class, icon; a screenshot;
                closing it through the window manager ends the program with 0
   calc-LOCALE  the worked examples typed in, computed by a click, read from the result box
+  xft-dpi-120  on a 125 % desktop (Xft.dpi 120): the designed position, the client area scaled
+               by the form's rule (400 x 231), fixed; a calculation; a screenshot
+  scale-factor-2  with QT_SCALE_FACTOR=2: the designed screen pixel, twice the client area
   commit       150 typed, then the button clicked: the field shows 100 and so does the result
   paste        the context menu's Select All and Paste on a field that does not have the focus
   two-copies   two copies side by side, each with its own values and result
@@ -55,6 +58,25 @@ def desktop_entry_value(data_dir, key):
     raise Failure(f"the desktop entry has no {key}")
 
 
+def check_placement(desktop, window, client_size):
+    """The window at the designed screen pixel, its client area client_size, fixed; its frame."""
+    x, y, width, height = desktop.geometry(window)
+    frame = desktop.frame_of(window)
+    fx, fy, fw, fh = desktop.geometry(frame)
+    extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
+    left, right, top, bottom = map(int, re.findall(r"\d+", extents.split("=", 1)[1]))
+    log(f"client {width}x{height} at ({x},{y}); frame {fw}x{fh} at ({fx},{fy}); "
+        f"extents left {left} right {right} top {top} bottom {bottom}")
+    check_equal((width, height), client_size, "client area size")
+    check_equal((x - left, y - top), (fx, fy), "frame position from _NET_FRAME_EXTENTS")
+    check_equal((fx, fy), FRAME_POSITION, "frame top-left corner on the screen")
+    hints = desktop.prop(window, "WM_NORMAL_HINTS")
+    check(f"minimum size: {width} by {height}" in hints
+          and f"maximum size: {width} by {height}" in hints,
+          f"the window is not fixed at its size:\n{hints}")
+    return frame
+
+
 def scenario_window(binary, data_dir, artifacts):
     with new_desktop() as desktop:
         app = Kelvarin(desktop, binary)
@@ -62,21 +84,7 @@ def scenario_window(binary, data_dir, artifacts):
         check_equal(desktop.prop(window, "_NET_WM_NAME").split("=", 1)[1].strip(),
                     f'"{WINDOW_TITLE}"', "window title (_NET_WM_NAME)")
 
-        x, y, width, height = desktop.geometry(window)
-        check_equal((width, height), CLIENT_SIZE, "client area size")
-        frame = desktop.frame_of(window)
-        fx, fy, fw, fh = desktop.geometry(frame)
-        extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
-        left, right, top, bottom = map(int, re.findall(r"\d+", extents.split("=", 1)[1]))
-        log(f"client {width}x{height} at ({x},{y}); frame {fw}x{fh} at ({fx},{fy}); "
-            f"extents left {left} right {right} top {top} bottom {bottom}")
-        check_equal((x - left, y - top), (fx, fy), "frame position from _NET_FRAME_EXTENTS")
-        check_equal((fx, fy), FRAME_POSITION, "frame top-left corner on the screen")
-
-        hints = desktop.prop(window, "WM_NORMAL_HINTS")
-        check(f"minimum size: {width} by {height}" in hints
-              and f"maximum size: {width} by {height}" in hints,
-              f"the window is not fixed at its size:\n{hints}")
+        frame = check_placement(desktop, window, CLIENT_SIZE)
 
         wm_class = re.findall(r'"([^"]*)"', desktop.prop(window, "WM_CLASS"))
         check_equal(wm_class, [EXECUTABLE, EXECUTABLE], "WM_CLASS (instance, class)")
@@ -100,6 +108,33 @@ def scenario_window(binary, data_dir, artifacts):
 
         code = app.close_by_window_manager()
         check_equal(code, 0, "exit code after closing the window")
+
+
+# Screens other than 96 pixels per inch: what the desktop sets, the client area the form's
+# scaling gives there (in screen pixels), and the screenshot's name.
+SCALED_SCREENS = {
+    # A 125 % desktop: Qt keeps a scale factor of 1, the form scales by its text height 16/13.
+    "xft-dpi-120": ({"resources": "Xft.dpi:\t120\n"}, {}, (400, 231), "kelvarin-window-125.png"),
+    # Qt scales by 2; the position stays the designed screen pixel.
+    "scale-factor-2": ({}, {"QT_SCALE_FACTOR": "2"}, (650, 376), "kelvarin-window-200.png"),
+}
+
+
+def scenario_scaled(binary, artifacts, scenario):
+    desktop_options, env, client_size, shot_name = SCALED_SCREENS[scenario]
+    with Desktop(failure_shot=failure_shot, **desktop_options) as desktop:
+        app = Kelvarin(desktop, binary, env=env)
+        frame = check_placement(desktop, app.window, client_size)
+        app.activate()
+        app.enter(100, 100, 100)
+        app.key("Tab", "Return", "Tab")  # to the button, press it, on to the result box
+        check_equal(app.copy_selection(), "83,333.33 BF", "result for 100 x 100 x 100")
+        app.key("shift+Tab")  # the focus on the button, nothing selected
+        os.makedirs(artifacts, exist_ok=True)
+        shot = os.path.join(artifacts, shot_name)
+        desktop.screenshot(frame, shot)
+        log(f"screenshot: {shot}")
+        check_equal(app.close_by_window_manager(), 0, "exit code after closing the window")
 
 
 def scenario_calc(binary, locale):
@@ -226,6 +261,8 @@ def run():
         locale = scenario[len("calc-"):]
         check(locale in LOCALE_SEPARATORS, f"no separators known for {locale}")
         scenario_calc(binary, locale)
+    elif scenario in SCALED_SCREENS:
+        scenario_scaled(binary, artifacts, scenario)
     elif scenario == "commit":
         scenario_commit(binary)
     elif scenario == "paste":

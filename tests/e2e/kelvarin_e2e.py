@@ -175,9 +175,11 @@ def main(body, seconds=90):
 class Desktop:
     """Xvfb (free display, no TCP), openbox, a session bus, optionally the accessibility bus."""
 
-    def __init__(self, accessibility=False, screen="1280x1024x24", failure_shot=None):
+    def __init__(self, accessibility=False, screen="1280x1024x24", failure_shot=None,
+                 resources=None):
         self.accessibility = accessibility
         self.screen = screen
+        self.resources = resources  # the X resources (RESOURCE_MANAGER), e.g. "Xft.dpi:\t120\n"
         self.failure_shot = failure_shot  # where to keep a picture of the screen on a failure
         self.tag = uuid.uuid4().hex
         self.dir = tempfile.mkdtemp(prefix="kelvarin-e2e-")
@@ -223,6 +225,9 @@ class Desktop:
                       "xwininfo", "xclip", "import")
         self.env = self._base_env()
         self.start_x_server()
+        if self.resources:
+            self.output(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                         "RESOURCE_MANAGER", self.resources])
         # The session bus first: with DISPLAY set and no bus address, libdbus would
         # autolaunch a bus of its own that outlives the run.
         self.start_session_bus()
