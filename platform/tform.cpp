@@ -142,7 +142,7 @@ void TForm::placeOnScreen()
     const std::optional<QPoint> designed = designedPosition();
     QWindow *window = windowHandle();
     if (!designed || !window || !window->handle() || devicePixelRatio() == 1 ||
-        QGuiApplication::platformName() == QLatin1String("wayland"))
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
     QPlatformWindow *platformWindow = window->handle();
     QRect geometry = platformWindow->geometry();
