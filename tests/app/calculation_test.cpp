@@ -427,10 +427,10 @@ void CalculationTest::scalingForTallerText()
     QCOMPARE(scaled.minimumSize(), QSize(400, 231));
     QCOMPARE(scaled.maximumSize(), QSize(400, 231));
     QCOMPARE(button->geometry(), QRect(30, 177, 336, 31));
-    // A text box keeps its scaled edges across; its height follows its font.
+    // A text box keeps its scaled edges across; its height is its font's text height + 8.
     QCOMPARE(edit->pos(), QPoint(236, 138));
     QCOMPARE(edit->width(), 123);
-    QCOMPARE(edit->height(), edit->sizeHint().height());
+    QCOMPARE(edit->height(), TForm::TextHeight(edit->font()) + 8);
     // A caption's font scales in whole points: 19 px = 14 pt -> 17 pt = 23 px.
     QCOMPARE(label->pos(), QPoint(118, 138));
     QCOMPARE(label->font().pixelSize(), 23);
