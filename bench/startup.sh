@@ -1,78 +1,98 @@
 #!/usr/bin/env bash
-# Start-up and idle benchmark of Kelvarin against xcalc, on a private Xvfb screen.
+# Start-up and idle benchmark of Kelvarin against two references: the bare Qt window of the same
+# nine controls (bench/barewindow.cpp, the toolkit's floor) and xcalc. All run on a private
+# Xvfb screen managed by openbox, with a session bus of their own.
 #
-# For each program, in alternating order, every run measures:
-#   map ms      from exec until the window is viewable (xdotool search --onlyvisible);
-#   paint ms    from exec until the window first shows the picture it then keeps: the window is
-#               grabbed with xwd every few ms; the time is that of the first grab of the first
-#               picture that is not uniform (not just background) and stays unchanged for
-#               --stable-ms. Partly drawn pictures therefore do not count as painted;
-#   peak RSS    VmHWM from /proc/PID/status once painted;
-#   idle RSS    VmRSS after 2 s idle;
-#   idle CPU    utime+stime (/proc/PID/stat) and wake-ups (voluntary context switches from
-#               /proc/PID/status for the main thread, and summed over /proc/PID/task/*/status
-#               for all threads) during --idle seconds, twice: (a) the window focused, so its
-#               first field has the focus and the caret blinks; (b) after Tab Tab Tab, which
-#               takes the focus from Spin1 to the button, so no field is focused.
-# xcalc gets exactly the same treatment (it has no fields: its two states should be alike).
+# Each round runs the three programs once, in an order that rotates from round to round. A run:
+#   first paint   from just before exec to the first X DAMAGE event on a top-level window that
+#                 the program created (bench/firstpaint.cpp watches the server);
+#   CPU to paint  the program's run time (all threads, schedstat) up to that event;
+#   settled       the last DAMAGE event before the window stays unchanged for --quiet-ms;
+#   peak RSS      VmHWM at the end of the run; idle RSS: VmRSS after the idle windows;
+#   idle          CPU and wake-ups (voluntary context switches, main thread and all threads)
+#                 over --idle seconds, twice: (a) the window active, so Kelvarin's first field
+#                 has the focus and its caret blinks; (b) after Tab Tab Tab, which takes the
+#                 focus from the third field to the button, so no field is focused.
+# The table gives medians over the rounds and, since this machine's speed drifts, the median of
+# the per-round ratios Kelvarin/bare window and Kelvarin/xcalc.
 #
-# Needs (Debian packages): xvfb, xdotool, x11-apps (xcalc, xwd), imagemagick (identify), dbus.
-# Not part of ctest: run it by hand, see bench/README.md.
+# --callgrind instead counts instructions (valgrind's callgrind, deterministic) from exec to the
+# first flush of the window's backing store, i.e. to the first paint, for Kelvarin and the bare
+# window: small changes can be compared with it.
+#
+# Needs (Debian packages): xvfb, openbox, xdotool, x11-apps (xcalc), dbus, and to build the
+# helper libxdamage-dev and libxres-dev; valgrind for --callgrind. Not part of ctest.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-program="$here/../build/kelvarin"
-title_re='^Kelvarin$'
-runs=10
+build="$here/../build"
+program="$build/kelvarin"
+bare="$build/bench/kelvarin_bare_window"
+helper="$build/bench/kelvarin_firstpaint"
+rounds=15
+rounds_given=0
 warmup=1
 idle=5
-stable_ms=250
-poll_ms=5
+quiet_ms=250
 csv=""
+callgrind=""
+callgrind_dir=""
 
 usage()
 {
     cat <<EOF
 Usage: $0 [options]
-  --program PATH     program to measure (default: build/kelvarin of this tree)
-  --title REGEX      its window title (default: $title_re)
-  --runs N           measured runs of each program (default: $runs, at least 1)
-  --warmup N         unmeasured runs of each program first (default: $warmup)
-  --idle SECONDS     length of each idle window (default: $idle)
-  --stable-ms MS     how long a picture must stay unchanged to count as painted (default: $stable_ms)
-  --poll-ms MS       pause between two grabs or searches (default: $poll_ms)
-  --csv FILE         also write every run's figures to FILE
+  --program PATH        Kelvarin executable to measure (default: build/kelvarin of this tree)
+  --bare PATH           the bare Qt window (default: build/bench/kelvarin_bare_window)
+  --helper PATH         the DAMAGE watcher (default: build/bench/kelvarin_firstpaint)
+  --rounds N            measured rounds of all three programs (default: $rounds; with
+                        --callgrind: runs of each program, default 3)
+  --warmup N            unmeasured rounds first (default: $warmup)
+  --idle SECONDS        length of each idle window (default: $idle)
+  --quiet-ms MS         no DAMAGE for this long: the picture has settled (default: $quiet_ms)
+  --csv FILE            also write every run's figures to FILE
+  --callgrind           count instructions to the first paint instead (Kelvarin, bare window;
+                        QT_HASH_SEED=0), and print the median run's count
+  --callgrind-dir DIR   keep the callgrind profiles there (for callgrind_annotate)
 EOF
 }
 
 while (($#)); do
     case $1 in
     --program) program=$2; shift 2 ;;
-    --title) title_re=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
+    --bare) bare=$2; shift 2 ;;
+    --helper) helper=$2; shift 2 ;;
+    --rounds) rounds=$2; rounds_given=1; shift 2 ;;
     --warmup) warmup=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
-    --stable-ms) stable_ms=$2; shift 2 ;;
-    --poll-ms) poll_ms=$2; shift 2 ;;
+    --quiet-ms) quiet_ms=$2; shift 2 ;;
     --csv) csv=$2; shift 2 ;;
+    --callgrind) callgrind=1; shift ;;
+    --callgrind-dir) callgrind=1; callgrind_dir=$2; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
     esac
 done
 
-for n in "$runs" "$warmup" "$idle" "$stable_ms" "$poll_ms"; do
+for n in "$rounds" "$warmup" "$idle" "$quiet_ms"; do
     [[ $n =~ ^[0-9]+$ ]] || { echo "not a whole number: $n" >&2; exit 2; }
 done
-((runs >= 1 && idle >= 1)) || { echo "--runs and --idle must be at least 1" >&2; exit 2; }
-if [[ ! -x $program ]]; then
-    echo "not an executable program: $program" >&2
+((rounds >= 1 && idle >= 1 && quiet_ms >= 1)) || {
+    echo "--rounds, --idle and --quiet-ms must be at least 1" >&2
     exit 2
-fi
+}
+needed=("$program" "$bare")
+[[ -n $callgrind ]] || needed+=("$helper")
+for exe in "${needed[@]}"; do
+    [[ -x $exe ]] || { echo "not an executable program: $exe (build the tree first)" >&2; exit 2; }
+done
 program=$(realpath "$program")
+bare=$(realpath "$bare")
 
 missing=()
-for tool in Xvfb:xvfb xdotool:xdotool xcalc:x11-apps xwd:x11-apps identify:imagemagick \
-    dbus-daemon:dbus md5sum:coreutils; do
+tools=(Xvfb:xvfb openbox:openbox xdotool:xdotool xcalc:x11-apps dbus-daemon:dbus)
+[[ -z $callgrind ]] || tools+=(valgrind:valgrind)
+for tool in "${tools[@]}"; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if ((${#missing[@]})); then
@@ -80,19 +100,20 @@ if ((${#missing[@]})); then
     exit 2
 fi
 xcalc_path=$(command -v xcalc)
-clk_tck=$(getconf CLK_TCK)
 
-# --- private X server and session bus; everything started here is stopped on exit ---
+# --- private desktop: Xvfb, session bus, openbox; everything started here stops on exit ---
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kelvarin-startup.XXXXXX")
 xvfb_pid=""
 bus_pid=""
+wm_pid=""
+runner_pid="" # the DAMAGE watcher (parent of the program) or valgrind
 app_pid=""
 
 cleanup()
 {
     local pid
-    for pid in "$app_pid" "$bus_pid" "$xvfb_pid"; do
+    for pid in "$app_pid" "$runner_pid" "$wm_pid" "$bus_pid" "$xvfb_pid"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill "$pid" 2>/dev/null || :
             wait "$pid" 2>/dev/null || :
@@ -108,18 +129,13 @@ trap 'exit 143' TERM
 mkfifo "$work/nap"
 exec {nap_fd}<>"$work/nap"
 nap() { read -r -t "$1" -u "$nap_fd" _ || :; }
-nap_poll=$(printf '0.%03d' "$poll_ms")
-((poll_ms < 1000)) || nap_poll=$((poll_ms / 1000))
-
-# Microseconds since the epoch into $now, without forking (EPOCHREALTIME has 6 decimals).
-stamp() { now=${EPOCHREALTIME/./}; }
 
 # A free display number from 100 up: Xvfb reports the number on the displayfd once it listens.
 display=""
 for ((n = 100; n < 200; n++)); do
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     : >"$work/displayfd"
-    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset \
+    Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for ((i = 0; i < 500; i++)); do
@@ -160,24 +176,73 @@ for ((i = 0; i < 500; i++)); do
 done
 [[ -S $work/bus ]] || { echo "could not start dbus-daemon" >&2; exit 1; }
 
-mkdir -m 700 "$work/runtime"
+# A home of our own: no settings of the caller's desktop reach the programs.
+mkdir -m 700 "$work/runtime" "$work/home"
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+export XDG_DATA_HOME="$work/home/.local/share"
 export DISPLAY=$display
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
 export XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY SESSION_MANAGER
+unset WAYLAND_DISPLAY SESSION_MANAGER XAUTHORITY DESKTOP_STARTUP_ID AT_SPI_BUS_ADDRESS
 
-# --- measurement of one run ---
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for ((i = 0; i < 1000; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wm_pid" 2>/dev/null || { echo "openbox ended: $(<"$work/openbox.log")" >&2; exit 1; }
+    nap 0.01
+done
 
-# Sums over the process: CPU ticks, CPU ns (schedstat), voluntary switches (main, all threads).
-cpu_ticks()
-{
-    local stat rest fields
-    stat=$(<"/proc/$1/stat")
-    rest=${stat##*) }
-    read -r -a fields <<<"$rest"
-    echo $((fields[11] + fields[12])) # utime and stime: fields 14 and 15 of the line
-}
+# --- callgrind: instructions from exec to the first flush of the backing store ---
+
+if [[ -n $callgrind ]]; then
+    [[ -z $callgrind_dir ]] || mkdir -p "$callgrind_dir"
+    ((rounds_given)) || rounds=3
+    echo "display $display; instructions from exec to the first paint (QBackingStore::flush)," \
+        "$rounds runs of each" >&2
+    for name in kelvarin bare; do
+        exe=$program
+        [[ $name == kelvarin ]] || exe=$bare
+        counts=()
+        for ((r = 1; r <= rounds; r++)); do
+            out="$work/callgrind.$name.$r"
+            # A fixed hash seed: Qt's hashes then take the same paths in every run.
+            QT_HASH_SEED=0 valgrind --tool=callgrind --callgrind-out-file="$out" \
+                --dump-before='QBackingStore::flush*' --dump-instr=no --collect-jumps=no \
+                "$exe" >"$work/$name.log" 2>&1 &
+            runner_pid=$!
+            for ((i = 0; i < 12000; i++)); do
+                [[ -s $out.1 ]] && grep -q '^totals:' "$out.1" && break
+                kill -0 "$runner_pid" 2>/dev/null || break
+                nap 0.01
+            done
+            kill "$runner_pid" 2>/dev/null || :
+            wait "$runner_pid" 2>/dev/null || :
+            runner_pid=""
+            if [[ ! -s $out.1 ]]; then
+                echo "$name: no paint under callgrind; its log:" >&2
+                cat "$work/$name.log" >&2
+                exit 1
+            fi
+            counts+=("$(awk '/^(totals|summary):/ { print $2; exit }' "$out.1")")
+        done
+        # The median run's profile is the one kept.
+        read -r median lo hi keep < <(for r in "${!counts[@]}"; do echo "${counts[r]} $((r + 1))"; done |
+            sort -n | awk '{ v[NR] = $1; k[NR] = $2 } END { m = int((NR + 1) / 2); print v[m], v[1], v[NR], k[m] }')
+        grouped() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
+        printf '%-9s %15s instructions to the first paint (median; %s-%s)\n' "$name" \
+            "$(grouped "$median")" "$(grouped "$lo")" "$(grouped "$hi")"
+        [[ -z $callgrind_dir ]] || cp "$work/callgrind.$name.$keep.1" "$callgrind_dir/callgrind.$name.out"
+    done
+    [[ -z $callgrind_dir ]] || echo "profiles in $callgrind_dir (callgrind_annotate --inclusive=yes FILE)" >&2
+    exit 0
+fi
+
+# --- one run ---
+
+# Sums over the process: CPU ns (schedstat); voluntary switches (main thread, all threads).
 cpu_ns()
 {
     local sum=0 t line
@@ -198,150 +263,158 @@ switches()
 }
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
 
-# Idle window of $idle seconds: prints CPU ms/s (ticks), CPU ms/s (schedstat), wake-ups/s
-# (main thread), wake-ups/s (all threads).
+# Idle window of $idle seconds: prints CPU ms/s, wake-ups/s (main thread), wake-ups/s (all).
 idle_window()
 {
-    local pid=$1 t0 n0 s0 t1 n1 s1
-    t0=$(cpu_ticks "$pid"); n0=$(cpu_ns "$pid"); s0=$(switches "$pid")
+    local pid=$1 n0 s0 n1 s1 m0 a0 m1 a1
+    n0=$(cpu_ns "$pid"); s0=$(switches "$pid")
     nap "$idle"
-    t1=$(cpu_ticks "$pid"); n1=$(cpu_ns "$pid"); s1=$(switches "$pid")
+    n1=$(cpu_ns "$pid"); s1=$(switches "$pid")
     read -r m0 a0 <<<"$s0"
     read -r m1 a1 <<<"$s1"
-    awk -v dt=$((t1 - t0)) -v dn=$((n1 - n0)) -v dm=$((m1 - m0)) -v da=$((a1 - a0)) \
-        -v s="$idle" -v hz="$clk_tck" \
-        'BEGIN { printf "%.2f %.3f %.2f %.2f", dt * 1000 / hz / s, dn / 1e6 / s, dm / s, da / s }'
+    awk -v dn=$((n1 - n0)) -v dm=$((m1 - m0)) -v da=$((a1 - a0)) -v s="$idle" \
+        'BEGIN { printf "%.3f %.2f %.2f", dn / 1e6 / s, dm / s, da / s }'
 }
 
-# run_one NAME EXECUTABLE SEARCH-ARGS...: sets run_line to one CSV line of figures, or fails.
-# Runs in the main shell (not in a subshell), so that the exit trap knows app_pid.
+# A key=value line of the watcher's result.
+result_value() { awk -F= -v key="$1" '$1 == key { print substr($0, length(key) + 2) }' "$work/result"; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1000 }'; }
+
+# run_one NAME EXECUTABLE: sets run_line to the run's CSV figures, or fails.
+# Runs in the main shell (not in a subshell), so that the exit trap knows the pids.
 run_one()
 {
-    local name=$1 exe=$2
-    shift 2
-    local start map_us win="" t frame hash last="" last_seen=0 first_seen=0 colours
-    stamp
-    local deadline=$((now + 30000000))
-
-    start=$now
-    "$exe" >"$work/$name.log" 2>&1 &
-    app_pid=$!
-
-    while [[ -z $win ]]; do
-        kill -0 "$app_pid" 2>/dev/null || { echo "$name exited early" >&2; return 1; }
-        stamp
-        ((now < deadline)) || { echo "$name: no window within 30 s" >&2; return 1; }
-        win=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1) || win=""
-        [[ -n $win ]] || nap "$nap_poll"
+    local name=$1 exe=$2 i
+    rm -f "$work/result"
+    "$helper" --result "$work/result" --quiet-ms "$quiet_ms" -- "$exe" >"$work/$name.log" 2>&1 &
+    runner_pid=$!
+    for ((i = 0; i < 4000; i++)); do
+        [[ -s $work/result ]] && break
+        kill -0 "$runner_pid" 2>/dev/null || break
+        nap 0.01
     done
-    stamp
-    map_us=$((now - start))
+    [[ -s $work/result ]] || { echo "$name: no result; log: $(<"$work/$name.log")" >&2; return 1; }
+    app_pid=$(result_value pid)
+    local error
+    error=$(result_value error)
+    [[ -z $error ]] || { echo "$name: $error; log: $(<"$work/$name.log")" >&2; return 1; }
+    if [[ $(result_value late_registration) != 0 ]]; then
+        # The watcher came too late to see the first paint (the machine was too busy): again.
+        echo "$name: its window was watched only after it mapped; running it again" >&2
+        kill "$app_pid" 2>/dev/null || :
+        wait "$runner_pid" 2>/dev/null || :
+        runner_pid="" app_pid=""
+        return 3
+    fi
+    local win
+    win=$(($(result_value window)))
 
-    # Grab until one picture, not uniform, has stayed for stable_ms.
-    frame=0
-    while :; do
-        stamp
-        ((now < deadline)) || { echo "$name: picture never settled" >&2; return 1; }
-        frame=$((frame + 1))
-        hash=$(xwd -silent -id "$win" 2>/dev/null | tee "$work/frame.$frame.xwd" | md5sum) || hash=""
-        stamp
-        t=$now
-        if [[ $hash != "$last" ]]; then
-            last=$hash
-            first_seen=$t
-            last_seen=$frame
-        else
-            rm -f "$work/frame.$frame.xwd"
-        fi
-        if (((t - first_seen) / 1000 >= stable_ms)); then
-            colours=$(identify -format '%k' "$work/frame.$last_seen.xwd" 2>/dev/null) || colours=0
-            ((colours > 1)) && break
-            first_seen=$t # uniform: still only background; wait for a picture
-        fi
-        nap "$nap_poll"
-    done
-    rm -f "$work"/frame.*.xwd
-    local paint_us=$((first_seen - start))
-    local hwm_kb
-    hwm_kb=$(status_kb "$app_pid" VmHWM)
-
-    nap 2
-    local rss_kb
-    rss_kb=$(status_kb "$app_pid" VmRSS)
-
-    # (a) the window gets the keyboard focus; Kelvarin's first field takes it and blinks.
-    timeout 5 xdotool windowfocus --sync "$win" >/dev/null 2>&1 || :
+    nap 1
+    # (a) the window active: Kelvarin's first field has the focus and blinks.
+    timeout 5 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || :
     nap 1
     local focused
     focused=$(idle_window "$app_pid")
-
-    # (b) Tab Tab Tab: Spin1 -> Spin2 -> Spin3 -> Button1; no field has the focus.
+    # (b) Tab Tab Tab: first field -> second -> third -> the button; no field has the focus.
     xdotool key --delay 50 Tab Tab Tab
     nap 1
     local none
     none=$(idle_window "$app_pid")
-    # The window must still hold the keyboard focus, else "no field focused" would be
-    # measured on an inactive window.
     local focus
     focus=$(xdotool getwindowfocus 2>/dev/null) || focus=""
     [[ $focus == "$win" ]] || echo "warning: $name lost the keyboard focus during the run" >&2
-    if [[ $name == kelvarin && ${focused##* } == 0.00 ]]; then
-        echo "warning: no caret blink with the window focused: was a field focused?" >&2
+    if [[ $name != xcalc && ${focused##* } == 0.00 ]]; then
+        echo "warning: $name: no caret blink with the window active: was a field focused?" >&2
     fi
-    local hwm_end_kb
-    hwm_end_kb=$(status_kb "$app_pid" VmHWM)
+    local hwm_kb rss_kb
+    hwm_kb=$(status_kb "$app_pid" VmHWM)
+    rss_kb=$(status_kb "$app_pid" VmRSS)
 
     kill "$app_pid" 2>/dev/null || :
-    wait "$app_pid" 2>/dev/null || :
-    app_pid=""
+    wait "$runner_pid" 2>/dev/null || :
+    runner_pid="" app_pid=""
 
-    run_line="$name,$((map_us / 1000)).$(printf '%03d' $((map_us % 1000))),$((paint_us / 1000)).$(printf '%03d' $((paint_us % 1000))),$hwm_kb,$rss_kb,$hwm_end_kb,${focused// /,},${none// /,}"
+    run_line="$name,$(ms "$(result_value map_us)"),$(ms "$(result_value first_paint_us)")"
+    run_line+=",$(ms "$(result_value first_paint_cpu_us)"),$(ms "$(result_value last_paint_us)")"
+    run_line+=",$(ms "$(result_value last_paint_cpu_us)"),$(result_value damage_events)"
+    run_line+=",$(result_value first_paint_hwm_kib),$hwm_kb,$rss_kb,${focused// /,},${none// /,}"
 }
 
-header="name,map_ms,paint_ms,peak_rss_kb,idle_rss_kb,end_hwm_kb,focused_cpu_ms_s,focused_cpu_ms_s_schedstat,focused_wakeups_s_main,focused_wakeups_s_all,none_cpu_ms_s,none_cpu_ms_s_schedstat,none_wakeups_s_main,none_wakeups_s_all"
+header="round,name,map_ms,first_paint_ms,first_paint_cpu_ms,settled_ms,settled_cpu_ms,damage_events"
+header+=",hwm_at_paint_kib,peak_rss_kib,idle_rss_kib"
+header+=",focused_cpu_ms_s,focused_wakeups_s_main,focused_wakeups_s_all"
+header+=",none_cpu_ms_s,none_wakeups_s_main,none_wakeups_s_all"
 results="$work/results.csv"
 echo "$header" >"$results"
 
-run_kelvarin() { run_one kelvarin "$program" --name "$title_re"; }
-run_xcalc() { run_one xcalc "$xcalc_path" --classname '^xcalc$'; }
+names=(kelvarin bare xcalc)
+declare -A exes=([kelvarin]=$program [bare]=$bare [xcalc]=$xcalc_path)
 
-echo "display $display, program $program, reference $xcalc_path" >&2
-echo "$warmup warm-up and $runs measured runs of each, alternating; idle windows of $idle s" >&2
-for ((i = 1; i <= warmup; i++)); do
-    run_kelvarin
-    run_xcalc
-done
-for ((i = 1; i <= runs; i++)); do
-    if ((i % 2)); then order=(run_kelvarin run_xcalc); else order=(run_xcalc run_kelvarin); fi
-    for r in "${order[@]}"; do
-        $r
-        echo "$run_line" >>"$results"
-        echo "run $i: $run_line" >&2
+echo "display $display (openbox); kelvarin $program; bare $bare; xcalc $xcalc_path" >&2
+echo "$warmup warm-up and $rounds measured rounds, order rotating; idle windows of $idle s" >&2
+for ((r = 1 - warmup; r <= rounds; r++)); do
+    for ((k = 0; k < 3; k++)); do
+        name=${names[((r + 2 + k) % 3 + 3) % 3]}
+        for attempt in 1 2 3 0; do
+            ((attempt)) || { echo "$name: no valid run in 3 attempts" >&2; exit 1; }
+            status=0
+            run_one "$name" "${exes[$name]}" || status=$?
+            ((status == 3)) || break
+        done
+        ((status == 0)) || exit 1
+        ((r >= 1)) || continue
+        echo "$r,$run_line" >>"$results"
+        echo "round $r: $run_line" >&2
     done
 done
 [[ -z $csv ]] || cp "$results" "$csv"
 
-# --- the table (Markdown): medians over the runs, first paint also with min and max ---
+# --- the tables (Markdown) ---
 echo
-awk -F, -v runs="$runs" '
-function median(name, col,   n, i, j, v, tmp) {
-    n = 0
-    for (i = 1; i <= rows; i++) if (row[i, 1] == name) v[++n] = row[i, col] + 0
+awk -F, -v rounds="$rounds" -v idle="$idle" -v quiet="$quiet_ms" '
+function sort(v, n,   i, j, tmp) {
     for (i = 2; i <= n; i++) { tmp = v[i]; for (j = i - 1; j >= 1 && v[j] > tmp; j--) v[j + 1] = v[j]; v[j + 1] = tmp }
-    lo = v[1]; hi = v[n]
-    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+}
+function median(v, n) { sort(v, n); lo = v[1]; hi = v[n]; return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+function column(name, col,   n, i, v) {
+    n = 0
+    for (i = 1; i <= rows; i++) if (row[i, 2] == name) v[++n] = row[i, col] + 0
+    return median(v, n)
+}
+# Median over the rounds of kelvarin / ref for one column; `wins` counts rounds at or under 1.
+function ratio(ref, col,   n, r, v, a, b, i) {
+    n = 0; wins = 0
+    for (r = 1; r <= rounds; r++) {
+        a = b = ""
+        for (i = 1; i <= rows; i++) if (row[i, 1] == r) {
+            if (row[i, 2] == "kelvarin") a = row[i, col]; else if (row[i, 2] == ref) b = row[i, col]
+        }
+        if (a != "" && b != "" && b + 0 > 0) { v[++n] = a / b; if (a / b <= 1) wins++ }
+    }
+    return median(v, n)
 }
 NR > 1 { rows++; for (c = 1; c <= NF; c++) row[rows, c] = $c }
 END {
-    print "| program | first paint ms, median (min-max) | mapped ms | peak RSS MiB | idle RSS MiB | field focused: CPU ms/s (ticks / schedstat) | field focused: wake-ups/s main (all threads) | no field focused: CPU ms/s (ticks / schedstat) | no field focused: wake-ups/s main (all threads) |"
+    print "| program | first paint ms | CPU to first paint ms | settled ms | mapped ms | peak RSS MiB | idle RSS MiB | no field focused: CPU ms/s, wake-ups/s main (all threads) | field focused: CPU ms/s, wake-ups/s main (all threads) |"
     print "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"
-    for (k = 1; k <= 2; k++) {
-        p = k == 1 ? "kelvarin" : "xcalc"
-        paint = median(p, 3); plo = lo; phi = hi
-        printf "| %s | %.1f (%.1f-%.1f) | %.1f | %.1f | %.1f | %.2f / %.3f | %.2f (%.2f) | %.2f / %.3f | %.2f (%.2f) |\n", \
-            p, paint, plo, phi, median(p, 2), median(p, 4) / 1024, median(p, 5) / 1024, \
-            median(p, 7), median(p, 8), median(p, 9), median(p, 10), \
-            median(p, 11), median(p, 12), median(p, 13), median(p, 14)
+    split("kelvarin bare xcalc", names, " ")
+    split("Kelvarin|bare Qt window|xcalc", labels, "|")
+    for (k = 1; k <= 3; k++) {
+        p = names[k]
+        paint = column(p, 4); plo = lo; phi = hi
+        printf "| %s | %.1f (%.1f-%.1f) | %.1f | %.1f | %.1f | %.1f | %.1f | %.3f, %.2f (%.2f) | %.3f, %.2f (%.2f) |\n", \
+            labels[k], paint, plo, phi, column(p, 5), column(p, 6), column(p, 3), \
+            column(p, 10) / 1024, column(p, 11) / 1024, \
+            column(p, 15), column(p, 16), column(p, 17), column(p, 12), column(p, 13), column(p, 14)
     }
-    printf "\nMedians of %d runs of each program; MiB = 1024 KiB as in /proc.\n", runs
+    printf "\nMedians of %d rounds (first paint also min-max); idle windows of %d s; settled: no DAMAGE for %d ms after.\n", rounds, idle, quiet
+    print ""
+    print "| Kelvarin / reference, median of per-round ratios | first paint | CPU to first paint | settled |"
+    print "| --- | --- | --- | --- |"
+    for (k = 2; k <= 3; k++) {
+        p = names[k]
+        a = ratio(p, 4); wa = wins; b = ratio(p, 5); wb = wins; c = ratio(p, 6); wc = wins
+        printf "| Kelvarin / %s | %.2f (<= 1 in %d of %d rounds) | %.2f (%d of %d) | %.2f (%d of %d) |\n", \
+            labels[k], a, wa, rounds, b, wb, rounds, c, wc, rounds
+    }
 }' "$results"

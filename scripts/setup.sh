@@ -5,7 +5,9 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev clang-format
+    # benchmarks: Google Benchmark; the first-paint watcher (DAMAGE, X-Resource); callgrind
+    libbenchmark-dev libxdamage-dev libxres-dev valgrind
     # the window font's substitute
     fonts-liberation
     # tests of the real program on a real X server
