@@ -14,17 +14,6 @@ TApplication *Application = nullptr;
 
 namespace {
 
-void loadApplicationIcon()
-{
-    // The program's icon images live under :/MAINICON, one file per size.
-    const QDir images(QStringLiteral(":/MAINICON"));
-    QIcon icon;
-    for (const QString &name : images.entryList(QDir::Files))
-        icon.addFile(images.filePath(name));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
-}
-
 // Qt scales windows by the screen's pixels per inch ÷ 96. It is left the whole part of that
 // factor only (1 at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the
 // rest, by their own rule, and their screen position is never scaled. Must be set before the
@@ -53,7 +42,6 @@ TApplication::TApplication(int &argc, char **argv)
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
-    loadApplicationIcon();
     platform::endSessionOnSignals(this, [] {
         if (Application && Application->MainForm())
             Application->MainForm()->close();
@@ -89,10 +77,39 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form)
 void TApplication::Run()
 {
     if (TForm *main = MainForm()) {
+        // The window's contents come first; the title bar and the taskbar take the icon a
+        // moment later, once the main form has been painted (at once if it is not shown).
+        main->installEventFilter(this);
         main->show();
+        if (!main->isVisible() || main->isMinimized())
+            LoadApplicationIcon();
         exec();
     }
     destroyForms();
+}
+
+void TApplication::LoadApplicationIcon()
+{
+    if (iconLoaded_)
+        return;
+    iconLoaded_ = true;
+    if (TForm *main = MainForm())
+        main->removeEventFilter(this);
+    // The program's icon images live under :/MAINICON, one file per size.
+    const QDir images(QStringLiteral(":/MAINICON"));
+    QIcon icon;
+    for (const QString &name : images.entryList(QDir::Files))
+        icon.addFile(images.filePath(name));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the main form's first paint has been flushed to the screen.
+    if (event->type() == QEvent::Paint && watched == MainForm() && !iconLoaded_)
+        QMetaObject::invokeMethod(this, &TApplication::LoadApplicationIcon, Qt::QueuedConnection);
+    return QApplication::eventFilter(watched, event);
 }
 
 void TApplication::destroyForms()

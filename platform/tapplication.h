@@ -34,6 +34,10 @@ public:
     // Shows the main form and handles events until it is closed; then destroys the forms.
     void Run();
 
+    // Gives the windows the application icon (MAINICON); Run() does so once the main form has
+    // first been painted. Only the first call does anything.
+    void LoadApplicationIcon();
+
     TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
     // Reports an error that escaped an event handler: a modal box captioned with the title.
@@ -43,6 +47,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void adoptForm(std::unique_ptr<TForm> form);
@@ -50,6 +55,7 @@ private:
     bool redirectWheel(QObject *receiver, QEvent *event);
 
     std::vector<std::unique_ptr<TForm>> forms_;
+    bool iconLoaded_ = false;
 };
 
 // The one application object, while it exists.

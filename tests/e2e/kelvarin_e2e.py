@@ -423,11 +423,15 @@ class Desktop:
         poll("the window to stop changing", settled, interval=0.1)
         self.output(["import", "-window", str(window), path])
 
-    def icon_sizes(self, window):
-        """The (width, height) of each image in a window's _NET_WM_ICON, in order."""
-        text = self.output(["xprop", "-len", "16000000", "-notype", "-id", str(window),
-                            "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"])
-        check("=" in text, f"no _NET_WM_ICON: {text.strip()}")
+    def icon_sizes(self, window, timeout=10):
+        """The (width, height) of each image in a window's _NET_WM_ICON, in order. Waits for
+        the property: the program sets it just after its window's first paint."""
+        def read():
+            text = self.output(["xprop", "-len", "16000000", "-notype", "-id", str(window),
+                                "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"])
+            return text if "=" in text else None
+
+        text = poll("the window's icon (_NET_WM_ICON)", read, timeout=timeout)
         values = [int(v) for v in text.split("=", 1)[1].replace("\n", " ").split(",")]
         sizes, at = [], 0
         while at + 2 <= len(values):
