@@ -15,6 +15,9 @@ set(KELVARIN_MAINTAINER "Brindlecote <kelvarin@brindlecote.example>")
 set(KELVARIN_LICENSE MIT)                         # SPDX identifier; the text is in LICENSE
 set(KELVARIN_RELEASE_DATE 2026-12-12)             # of KELVARIN_VERSION, as YYYY-MM-DD
 set(KELVARIN_ICON_SIZES 16 24 32 48 128 256)      # pixel sizes of the icon images in data/icons
+# The icon images, one PNG per size, as the window's icon is built from them (app/).
+set(KELVARIN_ICON_IMAGES ${KELVARIN_ICON_SIZES})
+list(TRANSFORM KELVARIN_ICON_IMAGES REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/data/icons/kelvarin-\\1.png")
 
 # The AppStream developer id: the organisation's reverse domain, the app id without its last part.
 string(REGEX REPLACE "\\.[^.]*$" "" KELVARIN_DEVELOPER_ID ${KELVARIN_APP_ID})

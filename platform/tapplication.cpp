@@ -1,12 +1,11 @@
 #include "platform/tapplication.h"
 
 #include "platform/errortext.h"
+#include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
 #include "platform/sessionend.h"
 
-#include <QDir>
 #include <QFont>
-#include <QIcon>
 #include <QMessageBox>
 #include <QWheelEvent>
 
@@ -95,11 +94,8 @@ void TApplication::LoadApplicationIcon()
     iconLoaded_ = true;
     if (TForm *main = MainForm())
         main->removeEventFilter(this);
-    // The program's icon images live under :/MAINICON, one file per size.
-    const QDir images(QStringLiteral(":/MAINICON"));
-    QIcon icon;
-    for (const QString &name : images.entryList(QDir::Files))
-        icon.addFile(images.filePath(name));
+    // The program's icon images, prepared at build time, live under :/MAINICON.
+    const QIcon icon = platform::resourceIcon(QStringLiteral(":/MAINICON"));
     if (!icon.isNull())
         setWindowIcon(icon);
 }

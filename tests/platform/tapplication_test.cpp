@@ -1,4 +1,5 @@
-// The application object's handling of an error that escapes an event handler.
+// The application object: its handling of an error that escapes an event handler, and the
+// application icon, given to the windows once the main form has first been painted.
 
 #include "modalbox.h"
 #include "platform/tapplication.h"
@@ -25,6 +26,29 @@ protected:
     }
 };
 
+// A form of nothing but its size.
+class PlainForm : public TForm {
+public:
+    explicit PlainForm(QWidget *parent = nullptr) : TForm(parent) { resize(200, 100); }
+};
+
+// Notes whether the application icon was there when the form's first paint began.
+class FirstPaintWatcher : public QObject {
+public:
+    bool painted = false;
+    bool iconAtFirstPaint = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            iconAtFirstPaint = !QApplication::windowIcon().isNull();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TApplicationTest : public QObject {
@@ -32,6 +56,7 @@ class TApplicationTest : public QObject {
 
 private slots:
     void errorInAHandlerCancelsTheMouseCapture();
+    void iconAfterTheMainFormsFirstPaint(); // runs the main form: keep it last
 };
 
 void TApplicationTest::errorInAHandlerCancelsTheMouseCapture()
@@ -57,6 +82,34 @@ void TApplicationTest::errorInAHandlerCancelsTheMouseCapture()
     // Cancelled before the box is shown, and still so afterwards.
     QCOMPARE(grabberWhileReported, nullptr);
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
+
+void TApplicationTest::iconAfterTheMainFormsFirstPaint()
+{
+    QVERIFY(QApplication::windowIcon().isNull());
+    PlainForm *form = nullptr;
+    Application->CreateForm(form);
+    FirstPaintWatcher watcher;
+    form->installEventFilter(&watcher);
+
+    // Once the icon is there, note what the window got and close it, which ends Run().
+    QList<QSize> sizes;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!form->windowIcon().isNull() && form->isVisible()) {
+            sizes = form->windowIcon().availableSizes();
+            form->close();
+        }
+    });
+    poll.start();
+    QTimer::singleShot(10000, form, &QWidget::close); // in case the icon never comes
+    Application->Run();
+
+    QVERIFY(watcher.painted);
+    QVERIFY2(!watcher.iconAtFirstPaint, "the icon was read before the first paint");
+    QCOMPARE(sizes.size(), 6);
+    QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
 }
 
 int main(int argc, char *argv[])

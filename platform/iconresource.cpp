@@ -1,0 +1,117 @@
+#include "platform/iconresource.h"
+
+#include <QDir>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QResource>
+#include <QtEndian>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// One image of the folder: its size from its name, its pixels read when asked for.
+struct ImageFile {
+    QString path;
+    QSize size;
+};
+
+QList<ImageFile> imageFiles(const QString &folder)
+{
+    QList<ImageFile> files;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        const QStringList parts = name.split(QLatin1Char('x'));
+        bool wide = false, high = false;
+        const QSize size =
+            parts.size() == 2 ? QSize(parts[0].toInt(&wide), parts[1].toInt(&high)) : QSize();
+        if (wide && high && !size.isEmpty())
+            files.append({dir.filePath(name), size});
+    }
+    return files;
+}
+
+QImage readImage(const ImageFile &file)
+{
+    const QResource resource(file.path);
+    // Kept alive by the image: no copy of the pixels where the data is stored uncompressed.
+    auto pixels = std::make_unique<QByteArray>(resource.uncompressedData());
+    const qsizetype bytes = qsizetype(file.size.width()) * file.size.height() * 4;
+    if (pixels->size() != bytes)
+        return {};
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    auto *words = reinterpret_cast<quint32 *>(pixels->data());
+    for (qsizetype i = 0; i < bytes / 4; ++i)
+        words[i] = qFromLittleEndian(words[i]);
+#endif
+    QByteArray *owned = pixels.release();
+    return QImage(
+        reinterpret_cast<const uchar *>(owned->constData()), file.size.width(), file.size.height(),
+        file.size.width() * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void *data) { delete static_cast<QByteArray *>(data); }, owned);
+}
+
+class ResourceIconEngine : public QIconEngine {
+public:
+    explicit ResourceIconEngine(QList<ImageFile> files) : files_(std::move(files)) {}
+
+    QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ResourceIconEngine"); }
+    bool isNull() override { return files_.isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const ImageFile &file : std::as_const(files_))
+                sizes.append(file.size);
+        }
+        return sizes;
+    }
+
+    // The rest is Qt's own icon of the images, made on first use.
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return loaded().pixmap(size, 1.0, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    QIcon &loaded()
+    {
+        if (icon_.isNull()) {
+            for (const ImageFile &file : std::as_const(files_)) {
+                const QImage image = readImage(file);
+                if (!image.isNull())
+                    icon_.addPixmap(QPixmap::fromImage(image));
+            }
+        }
+        return icon_;
+    }
+
+    QList<ImageFile> files_;
+    QIcon icon_;
+};
+
+} // namespace
+
+QIcon resourceIcon(const QString &folder)
+{
+    QList<ImageFile> files = imageFiles(folder);
+    if (files.isEmpty())
+        return {};
+    return QIcon(new ResourceIconEngine(std::move(files)));
+}
+
+} // namespace platform
