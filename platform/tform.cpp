@@ -4,6 +4,7 @@
 #include "platform/tcontrols.h"
 
 #include <QAccessibleWidget>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -26,6 +27,25 @@ int intProperty(const QObject *object, const char *name, int fallback)
     return value.isValid() ? value.toInt() : fallback;
 }
 
+// The face a description names where it is installed, else its first installed substitute
+// (QFont::insertSubstitutions): asked for a face it does not have, Qt searches fontconfig for
+// fallbacks each time a size of it is first used.
+void useInstalledFace(QFont &font)
+{
+    const QStringList families = font.families();
+    if (families.isEmpty())
+        return;
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(families.first(), Qt::CaseInsensitive))
+        return;
+    for (const QString &substitute : QFont::substitutes(families.first())) {
+        if (installed.contains(substitute, Qt::CaseInsensitive)) {
+            font.setFamilies({substitute});
+            return;
+        }
+    }
+}
+
 // Applies a FontHeight (character height in pixels at the designed resolution, negative as in
 // the description) to a widget, at `pixelsPerInch` / `designedPixelsPerInch` of that height.
 void applyFontHeight(QWidget *widget, int pixelsPerInch, int designedPixelsPerInch)
@@ -35,6 +55,7 @@ void applyFontHeight(QWidget *widget, int pixelsPerInch, int designedPixelsPerIn
         return;
     QFont font = widget->font();
     font.setPixelSize(platform::mulDiv(std::abs(height), pixelsPerInch, designedPixelsPerInch));
+    useInstalledFace(font);
     widget->setFont(font);
 }
 
@@ -64,12 +85,25 @@ int TForm::TextHeight(const QFont &font)
     return int(std::ceil(metrics.ascent())) + int(std::ceil(metrics.descent()));
 }
 
+bool TForm::event(QEvent *event)
+{
+    // The window font follows the screen's resolution. It is set as soon as the description
+    // gives its height, before the controls exist: they are built in the font they keep, and
+    // none lays out its text twice.
+    if (event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
+        if (name == "FontHeight" || name == "PixelsPerInch")
+            applyFontHeight(this, screenPixelsPerInch(),
+                            intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch));
+    }
+    return QWidget::event(event);
+}
+
 void TForm::applyFontHeights()
 {
-    // The window font follows the screen's resolution; a control's own font keeps its designed
-    // pixel height here and scales with the layout (scaleLayout), so it is scaled once.
+    // A control's own font keeps its designed pixel height here and scales with the layout
+    // (scaleLayout), so it is scaled once.
     const int designed = intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch);
-    applyFontHeight(this, screenPixelsPerInch(), designed);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         applyFontHeight(child, designed, designed);
 }

@@ -34,6 +34,7 @@ public:
 
 protected:
     explicit TForm(QWidget *parent = nullptr);
+    bool event(QEvent *event) override;
 
 private:
     void Loaded();
