@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     const platform::Identity identity{KELVARIN_EXECUTABLE, KELVARIN_ORGANIZATION, KELVARIN_VERSION,
-                                      KELVARIN_APP_ID};
+                                      KELVARIN_APP_ID, KELVARIN_SUMMARY};
     return platform::runProgram(argc, argv, identity, [] {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Kelvarin"));

@@ -11,6 +11,7 @@ set(KELVARIN_VERSION ${PROJECT_VERSION})
 set(KELVARIN_APP_ID com.brindlecote.Kelvarin)     # desktop entry, metainfo, icon name
 set(KELVARIN_EXECUTABLE kelvarin)                 # the program, its package and manual page
 set(KELVARIN_ORGANIZATION Brindlecote)
+set(KELVARIN_SUMMARY "work out the volume of lumber in board feet")  # --help, manual page
 set(KELVARIN_MAINTAINER "Brindlecote <kelvarin@brindlecote.example>")
 set(KELVARIN_LICENSE MIT)                         # SPDX identifier; the text is in LICENSE
 set(KELVARIN_RELEASE_DATE 2026-12-12)             # of KELVARIN_VERSION, as YYYY-MM-DD

@@ -9,6 +9,7 @@ struct Identity {
     const char *organization = ""; // the maker
     const char *version = "";      // e.g. "1.0.0.0"
     const char *desktopId = "";    // the desktop entry's id, e.g. "org.example.Program"
+    const char *summary = "";      // what it does, in a few lowercase words (--help)
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/startup.h"
 
+#include "platform/commandline.h"
 #include "platform/errortext.h"
 #include "platform/tapplication.h"
 
@@ -98,10 +99,29 @@ void reportStartupFailure(const std::type_info &type, const QString &message)
     }
 }
 
+// Writes an answer to --help or --version; 0 if it reached stdout, 1 if not (a closed pipe).
+int answer(const std::string &text)
+{
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
 } // namespace
 
 int runProgram(int &argc, char **argv, const Identity &identity, const std::function<void()> &body)
 {
+    const LaunchRequest request = readCommandLine(argc, argv, identity);
+    switch (request.action) {
+    case LaunchRequest::Action::Help:
+        return answer(helpText(identity));
+    case LaunchRequest::Action::Version:
+        return answer(versionText(identity));
+    case LaunchRequest::Action::Refuse:
+        std::fprintf(stderr, "%s\n", request.refusal.c_str());
+        return 2;
+    case LaunchRequest::Action::Run:
+        break;
+    }
     // Set before the application object exists, so that even its first messages carry the name.
     QCoreApplication::setOrganizationName(QString::fromUtf8(identity.organization));
     QCoreApplication::setApplicationName(QString::fromUtf8(identity.executable));
@@ -111,6 +131,7 @@ int runProgram(int &argc, char **argv, const Identity &identity, const std::func
     try {
         TApplication application(argc, argv);
         releaseHeldMessages();
+        application.SetStartMinimized(request.minimized);
         try {
             body();
         } catch (const std::exception &error) {

@@ -79,6 +79,8 @@ void TApplication::Run()
         // The window's contents come first; the title bar and the taskbar take the icon a
         // moment later, once the main form has been painted (at once if it is not shown).
         main->installEventFilter(this);
+        if (startMinimized_)
+            main->setWindowState(main->windowState() | Qt::WindowMinimized);
         main->show();
         if (!main->isVisible() || main->isMinimized())
             LoadApplicationIcon();

@@ -31,6 +31,10 @@ public:
     // cleared if building it fails.
     template <typename Form> void CreateForm(Form *&reference);
 
+    // Whether Run() opens the main form minimized (the launch asked for it): iconified and not
+    // activated; restoring it shows it in its normal state.
+    void SetStartMinimized(bool minimized) { startMinimized_ = minimized; }
+
     // Shows the main form and handles events until it is closed; then destroys the forms.
     void Run();
 
@@ -56,6 +60,7 @@ private:
 
     std::vector<std::unique_ptr<TForm>> forms_;
     bool iconLoaded_ = false;
+    bool startMinimized_ = false;
 };
 
 // The one application object, while it exists.

@@ -445,13 +445,15 @@ class Desktop:
 class Kelvarin:
     """The program running on a Desktop, driven by real X input."""
 
-    def __init__(self, desktop, executable, locale="en_US.UTF-8", env=None):
+    def __init__(self, desktop, executable, locale="en_US.UTF-8", env=None, args=(), visible=True):
+        """Starts the program with args; waits for its window, mapped on the screen if visible."""
         self.desktop = desktop
+        self.visible = visible
         self.env = dict(desktop.env)
         self.env["LC_ALL"] = locale
         self.env.update(env or {})
         self.stderr_path = os.path.join(desktop.dir, f"kelvarin-{uuid.uuid4().hex[:8]}.err")
-        self.process = desktop.spawn([executable], env=self.env,
+        self.process = desktop.spawn([executable, *args], env=self.env,
                                      stdout=subprocess.DEVNULL,
                                      stderr=open(self.stderr_path, "wb"))
         self.window = poll(f"the window of {executable} (pid {self.process.pid}) to map",
@@ -461,7 +463,8 @@ class Kelvarin:
         if self.process.poll() is not None:
             raise Failure(f"the program ended with {self.process.returncode} before its window "
                           f"mapped: {self.stderr()}")
-        found = self.desktop.output(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+        only_visible = ["--onlyvisible"] if self.visible else []
+        found = self.desktop.output(["xdotool", "search", "--all", *only_visible, "--pid",
                                      str(self.process.pid), "--name", f"^{WINDOW_TITLE}$"],
                                     check_status=False).split()
         return int(found[0]) if len(found) == 1 else None
