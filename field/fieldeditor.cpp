@@ -132,7 +132,8 @@ void FieldEditor::removeRange(qsizetype from, qsizetype to, bool record)
     if (from >= to)
         return;
     if (record)
-        undo_.push_back({UndoEntry::Kind::Deleted, from, text_.mid(from, to - from)});
+        undo_.push_back({UndoEntry::Kind::Deleted, from, text_.mid(from, to - from),
+                         to < text_.size() && text_.at(to) == kMinus});
     text_.remove(from, to - from);
     caret_ = anchor_ = from;
 }
@@ -168,6 +169,16 @@ EditorChange FieldEditor::deleteForward()
     return finishChange(before);
 }
 
+// Whether putting a deleted text back would place it in front of a minus sign that did not
+// follow it when it was deleted (overwriting first takes the character after its place).
+bool FieldEditor::wouldPrecedeNewMinus(const UndoEntry &deletion, EditMode mode) const
+{
+    qsizetype next = deletion.position;
+    if (mode == EditMode::Overwrite && next < text_.size())
+        ++next;
+    return !deletion.beforeMinus && next < text_.size() && text_.at(next) == kMinus;
+}
+
 EditorChange FieldEditor::undo(EditMode mode)
 {
     const State before = state();
@@ -180,7 +191,7 @@ EditorChange FieldEditor::undo(EditMode mode)
             text_.remove(entry.position, entry.text.size());
             caret_ = anchor_ = entry.position;
         }
-    } else if (entry.position <= text_.size()) {
+    } else if (entry.position <= text_.size() && !wouldPrecedeNewMinus(entry, mode)) {
         caret_ = anchor_ = entry.position;
         if (!insertAccepted(entry.text, mode, false)) {
             caret_ = before.caret;

@@ -23,6 +23,7 @@ struct UndoEntry {
     Kind kind = Kind::Inserted;
     qsizetype position = 0;
     QString text;
+    bool beforeMinus = false; // a deletion: a minus sign followed the deleted text
 
     friend bool operator==(const UndoEntry &, const UndoEntry &) = default;
 };
@@ -79,7 +80,10 @@ public:
     // Cut and the menu's Delete: the selection, if any.
     EditorChange deleteSelection();
     // Takes back the newest entry of the undo history. A deletion is taken back by inserting its
-    // text again under the inserting rules; an entry that no longer matches the text is dropped.
+    // text again under the inserting rules; an entry that no longer matches the text is dropped:
+    // an insertion no longer at its place, a deletion beyond the end of the text, or one that
+    // would now stand in front of a minus sign it did not stand in front of (the field wrote its
+    // text meanwhile; putting it back would make a text no key could have made).
     EditorChange undo(EditMode mode);
 
     // --- caret and selection ---
@@ -111,6 +115,7 @@ private:
     bool typeCharacter(QChar c, EditMode mode);
     bool insertAccepted(const QString &insertion, EditMode mode, bool record);
     void removeRange(qsizetype from, qsizetype to, bool record);
+    bool wouldPrecedeNewMinus(const UndoEntry &deletion, EditMode mode) const;
     bool removeSelection();
     void placeCaret(qsizetype position, bool extendSelection);
     void placeSelection(qsizetype anchor, qsizetype caret);

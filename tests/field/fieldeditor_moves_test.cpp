@@ -159,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Undo, testing::Values(
     // a minus the field wrote meanwhile, and the text is then left as it is.
     UndoCase{"ReinsertedMinusRefused",               "|-5",   Ins, {"del", "w-7", "u"},            "|-7",  0},
     UndoCase{"ReinsertedMinusAccepted",              "|-5",   Ins, {"del", "w7", "u"},             "-|7",  0},
-    UndoCase{"ReinsertedDigitsBeforeMinus",          "1|",    Ins, {"bs", "w-5", "u"},             "1|-5", 0}
+    // Nor does a deletion come back in front of a minus sign it did not stand in front of
+    // (the field wrote it meanwhile, stepping below 0): no key could make such a text.
+    UndoCase{"DigitsNotPutBeforeAWrittenMinus",      "1|",    Ins, {"bs", "w-5", "u"},             "|-5",  0},
+    UndoCase{"DigitsPutBackBeforeTheirOwnMinus",     "|1-5",  Ins, {"del", "u"},                   "1|-5", 0},
+    UndoCase{"OverwritingTakesTheWrittenMinus",      "1|",    Ovr, {"bs", "w-5", "u"},             "1|5",  0}
 ), [](const testing::TestParamInfo<UndoCase> &info) { return std::string(info.param.name); });
 // clang-format on
 
