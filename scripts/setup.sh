@@ -8,6 +8,8 @@ packages=(
     cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev clang-format
     # benchmarks: Google Benchmark; the first-paint watcher (DAMAGE, X-Resource); callgrind
     libbenchmark-dev libxdamage-dev libxres-dev valgrind
+    # the fuzz targets (libFuzzer comes with clang's runtime libraries)
+    clang libclang-rt-dev
     # the window font's substitute
     fonts-liberation
     # tests of the real program on a real X server
