@@ -445,15 +445,22 @@ class Desktop:
 class Kelvarin:
     """The program running on a Desktop, driven by real X input."""
 
-    def __init__(self, desktop, executable, locale="en_US.UTF-8", env=None, args=(), visible=True):
-        """Starts the program with args; waits for its window, mapped on the screen if visible."""
+    def __init__(self, desktop, executable, locale="en_US.UTF-8", env=None, args=(), visible=True,
+                 wrapper=()):
+        """Starts the program with args; waits for its window, mapped on the screen if visible.
+        env: variables to set, or to remove where the value is None; wrapper: a command that
+        execs the program (the program and its arguments last), so the pid stays the program's."""
         self.desktop = desktop
         self.visible = visible
         self.env = dict(desktop.env)
         self.env["LC_ALL"] = locale
-        self.env.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.stderr_path = os.path.join(desktop.dir, f"kelvarin-{uuid.uuid4().hex[:8]}.err")
-        self.process = desktop.spawn([executable, *args], env=self.env,
+        self.process = desktop.spawn([*wrapper, executable, *args], env=self.env,
                                      stdout=subprocess.DEVNULL,
                                      stderr=open(self.stderr_path, "wb"))
         self.window = poll(f"the window of {executable} (pid {self.process.pid}) to map",
