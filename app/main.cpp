@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kelvarin: works out the volume of a piece of lumber in board feet.
 
 #include "Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelvarin_bare_window: the toolkit's floor for the start-up benchmark. A bare Qt Widgets window
 // with the same nine standard controls as Kelvarin's, at the same place and size, in the same
 // tab order, and nothing else: Qt's own classes, no icon, the default font, no scaling.

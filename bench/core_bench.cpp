@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the number core on the paths a user triggers: writing the result text, reading a
 // field's value, one keystroke through the typing rules, one step of a field.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the field's text geometry and painting, offscreen: a click and a drag step in fields
 // of many digits (each with the repaint it causes), and the paint of three fields showing "0"
 // against three QLineEdits showing "0".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelvarin_firstpaint: runs a program and reports when its own window is first painted, as the
 // X server sees it: the first DAMAGE event on a top-level window that the program created.
 //

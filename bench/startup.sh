@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up and idle benchmark of Kelvarin against two references: the bare Qt window of the same
 # nine controls (bench/barewindow.cpp, the toolkit's floor) and xcalc. All run on a private
 # Xvfb screen managed by openbox, with a session bus of their own.

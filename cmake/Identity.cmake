@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Who the program is, written once. From here it reaches the C++ code (compile definitions), the
 # desktop entry, the AppStream metainfo, the manual page, the Debian package and the tests.
 #

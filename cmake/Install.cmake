@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Desktop integration, documentation and the Debian package.
 #
 #   cmake --install <build>            installs under /usr/local (or --prefix DIR)

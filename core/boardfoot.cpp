@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/boardfoot.h"
 
 #include <array>

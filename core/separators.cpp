@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/separators.h"
 
 namespace core {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/tintspinedit.h"
 
 #include "field/tintspineditaccessible.h"

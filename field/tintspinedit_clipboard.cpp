@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clipboard and drops: what is pasted or dropped is inserted whole, or not at all.
 
 #include "field/tintspinedit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: stepping, caret movement, deleting, the clipboard keys, the shared insert mode
 // and typing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse over the text: placing the caret, selecting by dragging and by double click; the
 // wheel; the context menu.
 

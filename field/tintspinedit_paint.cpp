@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Geometry and drawing: the border, the text with its selection and caret, the spin button.
 
 #include "field/tintspinedit.h"

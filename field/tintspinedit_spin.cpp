@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The spin button: a left-button press steps once at once, then again and again while the
 // button is held and the pointer stays on the pressed part.
 

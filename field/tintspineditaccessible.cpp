@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/tintspineditaccessible.h"
 
 #include "field/tintspinedit.h"

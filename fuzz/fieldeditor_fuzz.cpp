@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field editor driven by any sequence of the user's operations and the field's own writes.
 // After each operation:
 //  - what the editor reports as changed (text, caret, selection) is what changed;

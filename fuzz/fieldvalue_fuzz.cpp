@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a field's value from any text, against a reference written here from the rules
 // alone: empty is 0; an optional "-" and one or more ASCII digits is that number, beyond
 // 32 bits the nearest bound; anything else, non-ASCII digits included, is unreadable and 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading a fuzzer's input bytes as the values a target needs. Past the end every read gives

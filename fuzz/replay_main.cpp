@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over saved inputs (files, or folders of them) without libFuzzer: how the
 // seed corpus and the inputs of past findings are checked in builds made with another compiler.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result text for any three 32-bit field values and any regional symbols: parsed back by
 // every reading the pattern allows, one of them must be the exact product / 12 rounded to
 // hundredths (worked out here in integer arithmetic), and with separators that cannot be taken

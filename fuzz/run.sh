@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the fuzz targets for longer than CI does, one after the other, and prints each one's
 # executions and whether it found anything.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed corpus of the fuzz targets (fuzz/corpus/<target>/) from the worked examples.
 
 usage: fuzz/seeds.py          (rewrites the seed files; the folders may hold other inputs too)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/errortext.h"
 
 namespace platform {

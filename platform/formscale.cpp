@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/formscale.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelvarin_iconpixels: a build step. Turns one PNG image into the raw form an icon resource
 // holds (see iconresource.h): its pixels as premultiplied ARGB32, four bytes each, little
 // endian, row after row. So the program never decodes a PNG to show its icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tapplication.h"
 
 #include "platform/errortext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/tform.h"
 
 #include "platform/formscale.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Kelvarin needs to build, run and test, if any are missing.
 # Works as root or as a user with sudo.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Regenerate the icon images kelvarin-<size>.png from the SVG sources (needs rsvg-convert,
 # Debian package librsvg2-bin), one for each size in KELVARIN_ICON_SIZES (cmake/Identity.cmake).
 # A size with a pixel-aligned drawing of its own (kelvarin-<size>.svg) is rendered from that,

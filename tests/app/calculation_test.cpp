@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window's calculation driven by real key and mouse events: the worked examples,
 // the commit when a field is left, the result box between presses, the box for uncaught errors,
 // the regional separators and their change while the program runs, and the scaling of a form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three dimension fields in the calculator window: how the focus arrives, where the wheel
 // goes, the insert mode they share, and what the calculation reads from a field edited through
 // its menu while another field has the focus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The calculator window as its tests drive it: keys go to the focused widget, a fresh window for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window driven by real key and mouse events: its layout, the focus and the tab
 // order, the keys on each control, and what a screen reader finds.
 

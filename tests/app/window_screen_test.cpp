@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window on other screens and with other fonts, offscreen: its geometry at 96,
 // 120, 144 and 192 pixels per inch (Qt scales by the whole part of ppi / 96, the form by its
 // text height), captions that never cover a box even when the font is wider than designed, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every product the fields can produce (0 to 100 x 100 x 100), checked against a reference
 // built another way: the C library's rounding of the quotient, trimmed and grouped by hand.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/fieldvalue.h"
 #include "printers.h"
 

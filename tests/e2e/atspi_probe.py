@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Uses the running program the way a screen reader does, over AT-SPI (pyatspi).
 
 Run inside a throw-away session (X11 or Wayland), with the session's bus; the program must

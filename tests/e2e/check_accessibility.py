@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program as assistive technology sees it: on a throw-away desktop with the accessibility
 bus running, atspi_probe.py finds the window and its controls by role and name, fills in the
 fields, presses the button and reads the result, all over AT-SPI.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The command line of the real program.
 
 usage: check_command_line.py KELVARIN_BINARY SCENARIO

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The desktop entry and the AppStream metainfo pass their validators with no error and no
 warning (hints, infos and pedantic notes are allowed), and agree with each other and with the
 program: the launchable is the desktop entry, the binary is what Exec runs, the icon exists in

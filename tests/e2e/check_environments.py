@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The real program started in unusual or broken environments, one row of the table per run.
 
 usage: check_environments.py KELVARIN_BINARY ARTIFACTS_DIR ROW

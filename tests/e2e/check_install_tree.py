@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """`cmake --install` into an empty prefix puts exactly the program, its desktop entry, its
 metainfo, its theme icons, its manual page, copyright file and changelog there, each a copy of
 its source (the build tree's filled-in files, gzipped where Debian wants it), the program

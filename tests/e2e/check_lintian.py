@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Debian package as a user would make it (cpack -G DEB, into a folder of its own) has the
 expected control fields and files, and lintian finds nothing in it: no error, no warning, and no
 informational, pedantic or experimental tag either unless ACCEPTED below gives the reason.

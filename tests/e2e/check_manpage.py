@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The manual page renders without a single warning, by groff (what man uses) and by mandoc's
 lint, and has the sections a Debian manual page has, in their usual order.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Debian package, built, installed with apt-get, started from its desktop entry, closed,
 and removed without a trace.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The real program on a throw-away X desktop, driven with real key presses and mouse clicks.
 
 usage: check_program.py KELVARIN_BINARY BUILD_DATA_DIR ARTIFACTS_DIR SCENARIO

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The box that reports a failed start-up, on a real X server with a window manager: the test
 program startup_failure_test runs there (Qt's xcb platform) and reads the box's caption back
 from the X server, where a display name appended by Qt would show.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program natively on Wayland (Qt's Wayland platform on weston), read and driven over
 AT-SPI.
 

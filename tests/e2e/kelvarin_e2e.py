@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Helpers for the end-to-end runs of the real program.
 
 A throw-away desktop (Xvfb on a free display, openbox, a D-Bus session bus and, when asked for,

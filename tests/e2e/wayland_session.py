@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A throw-away Wayland session for the end-to-end runs: weston on a private runtime folder with
 its own D-Bus session bus and AT-SPI bus, and the program on it through Qt's Wayland platform.
 

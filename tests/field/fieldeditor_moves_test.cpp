@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's editing model, table by table: caret moves, undo and stepping.
 
 #include "fieldeditor_cases.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field's editing model, table by table: typing, inserting (paste, drop) and deleting.
 
 #include "fieldeditor_cases.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One dimension field on a bare window, shared by the field's widget tests: the window, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One dimension field on a bare window, and the focus: the commit when the field loses it, the
 // selection kept, the context menu that does not commit, the caret's blinking, and what the
 // field tells accessibility tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt Test of where the field puts its text: the position under a click, the characters'
 // rectangles and the pixels drawn, checked against QFontMetrics and QPainter::drawText as
 // references; scrolling in long texts; measuring anew when the font changes.

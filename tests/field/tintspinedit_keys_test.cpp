@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One dimension field on a bare window, driven by keys: typing, deleting, the caret and the
 // selection, the clipboard, overwriting, stepping; the context menu's commands and when they are
 // enabled; one change reported per edit; the value read from the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One dimension field on a bare window, driven by the mouse: presses and double clicks on the
 // text, drops, the spin button's parts, a press and a held button, and the wheel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon resource made at build time from the application icon's PNG images: its sizes come
 // from the resource alone, and its pixels are exactly what the PNG images decode to.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which of LC_ALL, LC_NUMERIC and LANG names the user's number formats, as the separators
 // read from them show.
 

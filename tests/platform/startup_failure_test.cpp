@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failure during start-up: reported as "Application Error" in a box and on stderr, exit code 1.
 // On an X server (QT_QPA_PLATFORM=xcb, the end-to-end run) the caption is also read back from
 // the window system, as the window manager shows it.

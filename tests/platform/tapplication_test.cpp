@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its handling of an error that escapes an event handler, and the
 // application icon, given to the windows once the main form has first been painted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Message boxes a test expects: each modal box that shows is handed over from inside the box's own
