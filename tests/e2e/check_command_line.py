@@ -10,8 +10,8 @@ Scenarios:
   minimized  --minimized and -iconic: the window opens iconified (WM_STATE Iconic, not mapped);
              restoring it shows it in its normal state, at its place, with the focus in the
              thickness field
-  qt-options Qt's own options still reach Qt: -display picks the display, -platform and -style
-             are taken
+  qt-options Qt's own options still reach Qt: -display picks the display, -qwindowgeometry
+             places the window, -platform and -style are taken
 """
 
 import os
@@ -148,9 +148,13 @@ def scenario_qt_options(binary):
     with Desktop() as desktop:
         # No DISPLAY: only -display can tell the program where to open.
         app = Kelvarin(desktop, binary, env={"DISPLAY": ""},
-                       args=["-platform", "xcb", "-display", desktop.display, "-style", "Fusion"])
+                       args=["-platform", "xcb", "-display", desktop.display, "-style", "Fusion",
+                             "-qwindowgeometry", "+40+60"])
         _, _, width, height = desktop.geometry(app.window)
         check_equal((width, height), CLIENT_SIZE, "client area size")
+        frame = desktop.frame_of(app.window)
+        poll("the frame's top-left corner at (40, 60), as -qwindowgeometry asks",
+             lambda: desktop.geometry(frame)[:2] == (40, 60), timeout=5)
         app.process.terminate()  # the session ends
         check_equal(app.process.wait(timeout=20), 0, "exit code")
         check_equal(app.stderr(), "", "stderr")
