@@ -551,11 +551,18 @@ class Kelvarin:
         self.key("Tab")
         self.type(str(length))
 
-    def close_by_window_manager(self, timeout=20):
-        """Alt+F4, which openbox turns into a close request; returns the exit code."""
-        self.activate()
-        self.key("alt+F4")
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {timeout} s after Alt+F4")
+    def close_by_window_manager(self, timeout=20, attempts=3):
+        """Alt+F4, which openbox turns into a close request; returns the exit code.
+
+        Now and then openbox has not yet taken the window as its active one when the key
+        arrives (the X focus is already there), and the key closes nothing. A window that
+        ignored close requests would ignore every attempt, so trying again hides no fault."""
+        for attempt in range(1, attempts + 1):
+            self.activate()
+            self.key("alt+F4")
+            try:
+                return self.process.wait(timeout=timeout / attempts)
+            except subprocess.TimeoutExpired:
+                log(f"still running after Alt+F4 (attempt {attempt} of {attempts})")
+        raise Failure(f"the program was still running {timeout} s after Alt+F4, "
+                      f"pressed {attempts} times")
