@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "platform/formscale.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
+
+namespace {
+
+std::uint64_t magnitude(std::int64_t v)
+{
+    return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v);
+}
+
+} // namespace
 
 int mulDiv(int a, int b, int c)
 {
     if (c == 0)
         return 0;
-    const long long num = static_cast<long long>(a) * b;
-    const long long rounded = (2 * std::llabs(num) + std::llabs(c)) / (2 * std::llabs(c));
-    return static_cast<int>(((num < 0) != (c < 0)) ? -rounded : rounded);
+    // |a * b| <= 2^62 and |c| <= 2^31: twice the product plus |c| fits in 64 unsigned bits.
+    const std::int64_t product = std::int64_t(a) * b;
+    const std::uint64_t divisor = magnitude(c);
+    const std::uint64_t rounded = (2 * magnitude(product) + divisor) / (2 * divisor);
+    constexpr std::uint64_t largest = std::numeric_limits<int>::max();
+    if ((product < 0) != (c < 0))
+        return rounded > largest ? std::numeric_limits<int>::min() : -int(rounded);
+    return rounded > largest ? std::numeric_limits<int>::max() : int(rounded);
 }
 
 int FormScale::apply(int value) const

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// a * b / c rounded to the nearest whole number, halves away from zero (0 when c is 0).
+// a * b / c rounded to the nearest whole number, halves away from zero (0 when c is 0), worked
+// out exactly for every argument; a result beyond the int range gives the nearest bound.
 int mulDiv(int a, int b, int c);
 
 // A form is laid out for a window font whose text is `designed` pixels high; on a screen where

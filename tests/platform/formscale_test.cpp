@@ -3,16 +3,58 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
+
 namespace {
 
-TEST(MulDiv, RoundsHalvesAwayFromZero)
+struct MulDivCase {
+    int a, b, c, result;
+};
+
+void PrintTo(const MulDivCase &m, std::ostream *os)
 {
-    EXPECT_EQ(platform::mulDiv(1, 1, 2), 1);
-    EXPECT_EQ(platform::mulDiv(-1, 1, 2), -1);
-    EXPECT_EQ(platform::mulDiv(3, 1, 2), 2);
-    EXPECT_EQ(platform::mulDiv(19, 72, 96), 14);
-    EXPECT_EQ(platform::mulDiv(5, 1, 0), 0);
+    *os << m.a << " * " << m.b << " / " << m.c << " -> " << m.result;
 }
+
+class MulDiv : public testing::TestWithParam<MulDivCase> {};
+
+TEST_P(MulDiv, RoundsHalvesAwayFromZeroWithinTheIntRange)
+{
+    const MulDivCase &m = GetParam();
+    EXPECT_EQ(platform::mulDiv(m.a, m.b, m.c), m.result);
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, MulDiv, testing::Values(
+    MulDivCase{1,    1,    2,    1},
+    MulDivCase{-1,   1,    2,    -1},
+    MulDivCase{3,    1,    2,    2},
+    MulDivCase{19,   72,   96,   14},
+    MulDivCase{5,    1,    0,    0},
+    MulDivCase{5,    1,    -2,   -3},
+    MulDivCase{-5,   1,    -2,   3},
+    // The extremes: the product needs 63 bits, the quotient may leave the int range.
+    MulDivCase{kMin, kMin, 1,    kMax},
+    MulDivCase{kMin, kMin, kMin, kMin},
+    MulDivCase{kMin, kMin, kMax, kMax},
+    MulDivCase{kMin, kMax, kMin, kMax},
+    MulDivCase{kMax, kMax, kMax, kMax},
+    MulDivCase{kMax, kMin, 1,    kMin},
+    MulDivCase{kMin, 1,    -1,   kMax},
+    MulDivCase{kMin, -1,   1,    kMax},
+    MulDivCase{kMin, 1,    1,    kMin},
+    MulDivCase{kMin, 1,    2,    -1073741824},
+    MulDivCase{kMax, 1,    2,    1073741824},
+    MulDivCase{kMax, -1,   2,    -1073741824},
+    MulDivCase{1,    1,    kMin, 0},
+    MulDivCase{kMax, kMax, kMin, -2147483646},
+    MulDivCase{kMax, 2,    kMax, 2}
+));
+// clang-format on
 
 TEST(FormScale, IdentityAtTheDesignedTextHeight)
 {
