@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "field/tintspinedit.h"
 
+#include "field/tintspinedit_internal.h"
 #include "field/tintspineditaccessible.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QFocusEvent>
 
 namespace {
@@ -29,7 +31,21 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
         caretShown_ = !caretShown_;
         update(textAreaRect());
     });
-    connect(&repeatTimer_, &QTimer::timeout, this, &TIntSpinEdit::repeatStep);
+    connect(&repeatTimer_, &QTimer::timeout, this, [this] {
+        try {
+            repeatStep();
+        } catch (...) {
+            field::detail::handOverException();
+        }
+    });
+}
+
+void field::detail::handOverException()
+{
+    QObject *application = QCoreApplication::instance();
+    if (!application ||
+        !QMetaObject::invokeMethod(application, "HandleException", Qt::DirectConnection))
+        throw;
 }
 
 field::EditMode TIntSpinEdit::editMode()
@@ -138,17 +154,19 @@ void TIntSpinEdit::commit()
 // Focus
 
 void TIntSpinEdit::focusInEvent(QFocusEvent *event)
-{
+try {
     const Qt::FocusReason reason = event->reason();
     restartCaretBlink();
     const bool selectAll =
         autoSelect_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
     finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
     update(); // the selection shows only with the focus
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
-{
+try {
     caretTimer_.stop();
     caretShown_ = false;
     selecting_ = false;
@@ -157,6 +175,8 @@ void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
     if (event->reason() != Qt::PopupFocusReason)
         commit();
     update();
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::restartCaretBlink()
@@ -169,11 +189,13 @@ void TIntSpinEdit::restartCaretBlink()
 }
 
 void TIntSpinEdit::changeEvent(QEvent *event)
-{
+try {
     if (event->type() == QEvent::FontChange) {
         layout_.clearLayout(); // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }
     QWidget::changeEvent(event);
+} catch (...) {
+    field::detail::handOverException();
 }

@@ -2,6 +2,7 @@
 // The clipboard and drops: what is pasted or dropped is inserted whole, or not at all.
 
 #include "field/tintspinedit.h"
+#include "field/tintspinedit_internal.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -28,21 +29,25 @@ void TIntSpinEdit::paste()
 }
 
 void TIntSpinEdit::dragEnterEvent(QDragEnterEvent *event)
-{
+try {
     if (event->mimeData()->hasText())
         event->acceptProposedAction();
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::dragMoveEvent(QDragMoveEvent *event)
-{
+try {
     if (event->mimeData()->hasText() && textAreaRect().contains(event->position().toPoint()))
         event->acceptProposedAction();
     else
         event->ignore();
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::dropEvent(QDropEvent *event)
-{
+try {
     const qsizetype position = positionAt(event->position().toPoint().x());
     const field::EditorChange change =
         editor_.dropText(position, event->mimeData()->text(), editMode());
@@ -50,4 +55,6 @@ void TIntSpinEdit::dropEvent(QDropEvent *event)
         return; // refused: the field stays as it was, selection included
     event->acceptProposedAction();
     finishChange(change);
+} catch (...) {
+    field::detail::handOverException();
 }

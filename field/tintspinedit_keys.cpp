@@ -3,6 +3,7 @@
 // and typing.
 
 #include "field/tintspinedit.h"
+#include "field/tintspinedit_internal.h"
 
 #include <QKeyEvent>
 
@@ -25,7 +26,7 @@ field::CaretMove caretMoveFor(int key, bool ctrl)
 } // namespace
 
 void TIntSpinEdit::keyPressEvent(QKeyEvent *event)
-{
+try {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
@@ -106,4 +107,6 @@ void TIntSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->ignore();
+} catch (...) {
+    field::detail::handOverException();
 }

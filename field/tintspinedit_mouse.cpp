@@ -14,7 +14,7 @@
 #include <QWheelEvent>
 
 void TIntSpinEdit::mousePressEvent(QMouseEvent *event)
-{
+try {
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
@@ -29,10 +29,12 @@ void TIntSpinEdit::mousePressEvent(QMouseEvent *event)
         setFocus(Qt::MouseFocusReason);
     selecting_ = true;
     finishChange(editor_.setCaret(positionAt(at.x()), event->modifiers() & Qt::ShiftModifier));
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
-{
+try {
     const QPoint at = event->position().toPoint();
     if (pressedPart_ != field::SpinPart::None) {
         moveOverSpinButton(at);
@@ -43,10 +45,12 @@ void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
         setCursor(shape);
     if (selecting_ && (event->buttons() & Qt::LeftButton))
         finishChange(editor_.setCaret(positionAt(at.x()), true));
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
-{
+try {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         selecting_ = false;
@@ -55,10 +59,12 @@ void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::RightButton && textAreaRect().contains(at))
         popupContextMenu(event->globalPosition().toPoint());
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
-{
+try {
     if (event->button() != Qt::LeftButton)
         return;
     if (spinButtonRect().contains(event->position().toPoint())) {
@@ -67,10 +73,12 @@ void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
     }
     selecting_ = false;
     finishChange(editor_.selectAll());
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::wheelEvent(QWheelEvent *event)
-{
+try {
     // The wheel steps only the field that has the focus (the application sends it there).
     if (!hasFocus()) {
         event->ignore();
@@ -86,6 +94,8 @@ void TIntSpinEdit::wheelEvent(QWheelEvent *event)
         stepBy(-lineSize_);
     }
     event->accept();
+} catch (...) {
+    field::detail::handOverException();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,7 +108,13 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
     auto add = [&](const QString &label, bool enabled, auto &&act) {
         QAction *action = menu->addAction(label);
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, act);
+        connect(action, &QAction::triggered, this, [act] {
+            try {
+                act();
+            } catch (...) {
+                field::detail::handOverException();
+            }
+        });
     };
     add(tr("&Undo"), editor_.canUndo(), [this] { finishChange(editor_.undo(editMode())); });
     menu->addSeparator();
@@ -120,9 +136,11 @@ void TIntSpinEdit::popupContextMenu(const QPoint &globalPosition)
 }
 
 void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
-{
+try {
     // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
     if (event->reason() != QContextMenuEvent::Mouse)
         popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
     event->accept();
+} catch (...) {
+    field::detail::handOverException();
 }

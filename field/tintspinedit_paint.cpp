@@ -124,7 +124,7 @@ void TIntSpinEdit::ensureCaretVisible()
 }
 
 void TIntSpinEdit::paintEvent(QPaintEvent *)
-{
+try {
     QPainter painter(this);
     const QPalette &pal = palette();
     qDrawWinPanel(&painter, rect(), pal, true,
@@ -176,6 +176,8 @@ void TIntSpinEdit::paintEvent(QPaintEvent *)
     }
     painter.restore();
     drawSpinButton(painter);
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::drawSpinButton(QPainter &painter) const

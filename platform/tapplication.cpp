@@ -126,22 +126,39 @@ void TApplication::ShowException(const QString &message)
     box.exec();
 }
 
+void TApplication::HandleException()
+{
+    const std::exception_ptr error = std::current_exception();
+    if (!error)
+        return;
+    cancelMouseCapture();
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+    } catch (const std::exception &caught) {
+        ShowException(QString::fromLocal8Bit(caught.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Unknown error"));
+    }
+}
+
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         if (event->type() == QEvent::Wheel && redirectWheel(receiver, event))
             return true;
         return QApplication::notify(receiver, event);
-    } catch (const EAbort &) {
-        cancelMouseCapture();
-    } catch (const std::exception &error) {
-        cancelMouseCapture();
-        ShowException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        cancelMouseCapture();
-        ShowException(QStringLiteral("Unknown error"));
+        HandleException();
     }
     return true;
+}
+
+void platform::handOverException()
+{
+    if (!Application)
+        throw;
+    Application->HandleException();
 }
 
 // The mouse wheel acts on the control that has the keyboard focus, wherever the pointer is.
@@ -162,8 +179,11 @@ bool TApplication::redirectWheel(QObject *receiver, QEvent *event)
 }
 
 bool TApplication::event(QEvent *event)
-{
+try {
     if (event->type() == QEvent::LocaleChange)
         platform::reloadFormatSettings();
     return QApplication::event(event);
+} catch (...) {
+    HandleException();
+    return true;
 }

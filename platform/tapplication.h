@@ -48,6 +48,14 @@ public:
     // Reports an error that escaped an event handler: a modal box captioned with the title.
     void ShowException(const QString &message);
 
+    // Handles the error being handled (call it from a catch block) as an error that no event
+    // handler caught: a mouse capture in progress is cancelled, EAbort ends there, any other
+    // error is shown by ShowException. Code of ours that Qt calls (event handlers, slots, timer
+    // callbacks) catches and comes here, so no error unwinds through Qt, whose Gui and Widgets
+    // libraries are built without exceptions; notify() does the same as the last resort.
+    // Invokable by name for code that does not know this class (the field widget).
+    Q_INVOKABLE void HandleException();
+
     bool notify(QObject *receiver, QEvent *event) override;
 
 protected:
@@ -66,6 +74,14 @@ private:
 
 // The one application object, while it exists.
 extern TApplication *Application;
+
+namespace platform {
+
+// From a catch block in code that Qt called: hands the error being handled to the application
+// (TApplication::HandleException). Without an application object it goes on, rethrown.
+void handOverException();
+
+} // namespace platform
 
 template <typename Form> void TApplication::CreateForm(Form *&reference)
 {

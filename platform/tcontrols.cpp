@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tcontrols.h"
 
+#include "platform/tapplication.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,10 +23,17 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     // The focus comes by Tab or by a press of the left button (see mousePressEvent), not by
     // other buttons.
     setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        try {
+            emit OnClick();
+        } catch (...) {
+            platform::handOverException();
+        }
+    });
 }
 
 void TButton::mousePressEvent(QMouseEvent *event)
-{
+try {
     if (event->button() == Qt::LeftButton && !hasFocus()) {
         // Take the focus first, so a field that had it commits before the click. A press that
         // cannot take the focus does nothing.
@@ -35,10 +44,12 @@ void TButton::mousePressEvent(QMouseEvent *event)
         }
     }
     QPushButton::mousePressEvent(event);
+} catch (...) {
+    platform::handOverException();
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
-{
+try {
     switch (event->key()) {
     case Qt::Key_Enter:
     case Qt::Key_Return:
@@ -58,28 +69,34 @@ void TButton::keyPressEvent(QKeyEvent *event)
         break;
     }
     QPushButton::keyPressEvent(event);
+} catch (...) {
+    platform::handOverException();
 }
 
 void TButton::paintEvent(QPaintEvent *)
-{
+try {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
     if (hasFocus())
         option.features |= QStyleOptionButton::DefaultButton;
     painter.drawControl(QStyle::CE_PushButton, option);
+} catch (...) {
+    platform::handOverException();
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 
 void TEdit::paintEvent(QPaintEvent *event)
-{
+try {
     QLineEdit::paintEvent(event);
     // The classic sunken border, 2 pixels wide, like the number fields beside it.
     if (hasFrame()) {
         QPainter painter(this);
         qDrawWinPanel(&painter, rect(), palette(), true);
     }
+} catch (...) {
+    platform::handOverException();
 }
 
 void TEdit::SetText(const QString &text)

@@ -21,6 +21,12 @@ class TButton : public QPushButton {
 public:
     explicit TButton(QWidget *parent = nullptr);
 
+signals:
+    // The button was pressed: the event a form's description wires its handler to. An error
+    // that a handler raises ends the press and goes to the application's handling of uncaught
+    // errors (it never unwinds through Qt's click).
+    void OnClick();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

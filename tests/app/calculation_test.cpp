@@ -288,7 +288,7 @@ void CalculationTest::uncaughtError()
 
     // Runs after Button1Click, which the form connected first.
     const QMetaObject::Connection failing =
-        connect(form_->Button1, &QAbstractButton::clicked, form_.get(), [failure, message] {
+        connect(form_->Button1, &TButton::OnClick, form_.get(), [failure, message] {
             switch (failure) {
             case Failure::RuntimeError:
                 throw std::runtime_error(message.toStdString());

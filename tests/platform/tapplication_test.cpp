@@ -14,16 +14,19 @@
 namespace {
 
 // A control that takes the mouse on a press, as a control does while something is dragged, and
-// then fails.
+// then fails. Like every control of ours, it hands the error to the application where Qt
+// called it.
 class GrabbingControl : public QWidget {
 public:
     using QWidget::QWidget;
 
 protected:
     void mousePressEvent(QMouseEvent *) override
-    {
+    try {
         grabMouse();
         throw std::runtime_error("Drag failed");
+    } catch (...) {
+        platform::handOverException();
     }
 };
 
