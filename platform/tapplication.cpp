@@ -6,6 +6,7 @@
 #include "platform/regionalsettings.h"
 #include "platform/sessionend.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QWheelEvent>
@@ -43,10 +44,16 @@ TApplication::TApplication(int &argc, char **argv)
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
     platform::endSessionOnSignals(this, [] {
-        if (Application && Application->MainForm())
-            Application->MainForm()->close();
-        else
+        if (Application && Application->running_) {
+            if (TForm *main = Application->MainForm())
+                main->close();
+        } else if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            // The box of a failed start-up, before the event loop runs: the program then ends
+            // with 1 as after its OK.
+            box->reject();
+        } else {
             QCoreApplication::quit();
+        }
     });
 }
 
@@ -85,7 +92,9 @@ void TApplication::Run()
         main->show();
         if (!main->isVisible() || main->isMinimized())
             LoadApplicationIcon();
+        running_ = true;
         exec();
+        running_ = false;
     }
     destroyForms();
 }

@@ -68,6 +68,7 @@ private:
     bool redirectWheel(QObject *receiver, QEvent *event);
 
     std::vector<std::unique_ptr<TForm>> forms_;
+    bool running_ = false; // the event loop of Run() runs
     bool iconLoaded_ = false;
     bool startMinimized_ = false;
 };
