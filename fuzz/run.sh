@@ -35,13 +35,17 @@ for name in "${targets[@]}"; do
     log=build-fuzz/fuzz/$name.log
     mkdir -p "$work" "$findings"
     start=$(date +%s)
+    before=$(ls "$findings" | wc -l)
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
         >"$log" 2>&1; then
         result=clean
-    else
+    elif (($(ls "$findings" | wc -l) > before)); then
         result="FOUND SOMETHING (see $log and $findings/)"
+        status=1
+    else
+        result="stopped early, nothing found (see $log)"
         status=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
