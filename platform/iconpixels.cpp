@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kelvarin_iconpixels: a build step. Turns one PNG image into the raw form an icon resource
-// holds (see iconresource.h): its pixels as premultiplied ARGB32, four bytes each, little
-// endian, row after row. So the program never decodes a PNG to show its icon.
+// holds (see iconresource.h): its pixels as ARGB32 (not premultiplied, as the PNG has them), four
+// bytes each, little endian, row after row. So the program never decodes a PNG to show its icon.
 //
 //   kelvarin_iconpixels INPUT.png OUTPUT WIDTH HEIGHT
 //
@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
                      image.height(), expected.width(), expected.height());
         return 1;
     }
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image = image.convertToFormat(QImage::Format_ARGB32);
     QByteArray pixels;
     pixels.reserve(qsizetype(image.width()) * image.height() * 4);
     for (int y = 0; y < image.height(); ++y) {

@@ -39,11 +39,14 @@ QList<ImageFile> imageFiles(const QString &folder)
 QImage readImage(const ImageFile &file)
 {
     const QResource resource(file.path);
-    // Kept alive by the image: no copy of the pixels where the data is stored uncompressed.
+    // Kept alive by the image. Stored uncompressed, these are the pixels where they lie in the
+    // program, not a copy (copied only if they are not aligned for an image).
     auto pixels = std::make_unique<QByteArray>(resource.uncompressedData());
     const qsizetype bytes = qsizetype(file.size.width()) * file.size.height() * 4;
     if (pixels->size() != bytes)
         return {};
+    if (quintptr(pixels->constData()) % alignof(quint32) != 0)
+        pixels->detach();
 #if Q_BYTE_ORDER == Q_BIG_ENDIAN
     auto *words = reinterpret_cast<quint32 *>(pixels->data());
     for (qsizetype i = 0; i < bytes / 4; ++i)
@@ -52,7 +55,7 @@ QImage readImage(const ImageFile &file)
     QByteArray *owned = pixels.release();
     return QImage(
         reinterpret_cast<const uchar *>(owned->constData()), file.size.width(), file.size.height(),
-        file.size.width() * 4, QImage::Format_ARGB32_Premultiplied,
+        file.size.width() * 4, QImage::Format_ARGB32,
         [](void *data) { delete static_cast<QByteArray *>(data); }, owned);
 }
 
@@ -95,7 +98,8 @@ private:
             for (const ImageFile &file : std::as_const(files_)) {
                 const QImage image = readImage(file);
                 if (!image.isNull())
-                    icon_.addPixmap(QPixmap::fromImage(image));
+                    // As they are: the window icon property takes these very pixels.
+                    icon_.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
             }
         }
         return icon_;

@@ -8,7 +8,8 @@ namespace platform {
 
 // An icon whose images live in a resource folder (":/MAINICON"), prepared at build time
 // (kelvarin_add_icon_resource): one file per image, named "<width>x<height>", holding its
-// pixels as premultiplied ARGB32, four bytes each, little endian. Its sizes are known from the
+// pixels as ARGB32 (not premultiplied), four bytes each, little endian,
+// uncompressed. Its sizes are known from the
 // names alone; an image is read only when a pixmap of the icon is first asked for, and then
 // all of them are, once. A folder without such files gives a null icon.
 QIcon resourceIcon(const QString &folder);

@@ -51,12 +51,12 @@ void IconResourceTest::pixelsAsThePngImages_data()
 void IconResourceTest::pixelsAsThePngImages()
 {
     QFETCH(int, size);
-    const QImage png = QImage(pngPath(size)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage png = QImage(pngPath(size)).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), QSize(size, size));
     const QIcon icon = platform::resourceIcon(QStringLiteral(":/TESTICON"));
     const QPixmap pixmap = icon.pixmap(QSize(size, size), 1.0);
     QCOMPARE(pixmap.size(), QSize(size, size));
-    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), png);
+    QCOMPARE(pixmap.toImage().convertToFormat(QImage::Format_ARGB32), png);
     // Between the sizes, Qt's own rule: the next larger image, scaled down.
     if (size > 16) {
         const QSize between(size - 1, size - 1);
