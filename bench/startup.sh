@@ -298,7 +298,13 @@ run_one()
     app_pid=$(result_value pid)
     local error
     error=$(result_value error)
-    [[ -z $error ]] || { echo "$name: $error; log: $(<"$work/$name.log")" >&2; return 1; }
+    if [[ -n $error ]]; then
+        echo "$name: $error; running it again; its log: $(<"$work/$name.log")" >&2
+        kill "$app_pid" 2>/dev/null || :
+        wait "$runner_pid" 2>/dev/null || :
+        runner_pid="" app_pid=""
+        return 3
+    fi
     if [[ $(result_value late_registration) != 0 ]]; then
         # The watcher came too late to see the first paint (the machine was too busy): again.
         echo "$name: its window was watched only after it mapped; running it again" >&2
@@ -349,6 +355,7 @@ results="$work/results.csv"
 echo "$header" >"$results"
 
 names=(kelvarin bare xcalc)
+repeated=0
 declare -A exes=([kelvarin]=$program [bare]=$bare [xcalc]=$xcalc_path)
 
 echo "display $display (openbox); kelvarin $program; bare $bare; xcalc $xcalc_path" >&2
@@ -361,6 +368,7 @@ for ((r = 1 - warmup; r <= rounds; r++)); do
             status=0
             run_one "$name" "${exes[$name]}" || status=$?
             ((status == 3)) || break
+            repeated=$((repeated + 1))
         done
         ((status == 0)) || exit 1
         ((r >= 1)) || continue
@@ -369,6 +377,7 @@ for ((r = 1 - warmup; r <= rounds; r++)); do
     done
 done
 [[ -z $csv ]] || cp "$results" "$csv"
+echo "$repeated run(s) repeated (window watched too late, or no paint seen)" >&2
 
 # --- the tables (Markdown) ---
 echo
