@@ -100,7 +100,7 @@ void TApplication::Run()
 }
 
 void TApplication::LoadApplicationIcon()
-{
+try {
     if (iconLoaded_)
         return;
     iconLoaded_ = true;
@@ -110,6 +110,9 @@ void TApplication::LoadApplicationIcon()
     const QIcon icon = platform::resourceIcon(QStringLiteral(":/MAINICON"));
     if (!icon.isNull())
         setWindowIcon(icon);
+} catch (...) {
+    // Also called from the event loop (queued after the first paint): never unwind through Qt.
+    HandleException();
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
