@@ -95,10 +95,10 @@ long statusKiB(pid_t pid, const char *key)
 // The process id of the client that created `window`, or -1.
 pid_t ownerOf(Display *display, Window window)
 {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec wanted{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue *values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success)
+    if (XResQueryClientIds(display, 1, &wanted, &count, &values) != Success)
         return -1;
     pid_t pid = -1;
     for (long i = 0; i < count; ++i) {
