@@ -111,6 +111,8 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
         restartCaretBlink(); // any action shows the caret at once
     if (!change.any())
         return;
+    if (change.textChanged)
+        layoutValid_ = false;
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
@@ -191,7 +193,7 @@ void TIntSpinEdit::restartCaretBlink()
 void TIntSpinEdit::changeEvent(QEvent *event)
 try {
     if (event->type() == QEvent::FontChange) {
-        layout_.clearLayout(); // measured anew in the new font
+        layoutValid_ = false; // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }

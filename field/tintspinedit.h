@@ -156,9 +156,10 @@ private:
     bool autoSelect_ = true;
     field::SpinSplit split_ = field::SpinSplit::Diagonal;
 
-    // The laid-out text (see textLine()): its layout, font and whole advance.
+    // The laid-out text (see textLine()) and its whole advance; laid out anew on first use after
+    // the text or the font changed.
     mutable QTextLayout layout_;
-    mutable QFont layoutFont_;
+    mutable bool layoutValid_ = false;
     mutable int layoutWidth_ = 0;
 
     int scroll_ = 0;          // pixels of text scrolled off to the left

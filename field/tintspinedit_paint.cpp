@@ -46,23 +46,19 @@ QRect TIntSpinEdit::textAreaRect() const
 
 QTextLine TIntSpinEdit::textLine() const
 {
-    // The layout keeps a reference to the text it laid out, so the editor's text still shares its
-    // characters only as long as it has not changed.
-    const QString &text = editor_.text();
-    const QString laidOut = layout_.text();
-    if (layout_.lineCount() == 0 || laidOut.constData() != text.constData() ||
-        laidOut.size() != text.size() || layoutFont_ != font()) {
-        layoutFont_ = font();
+    if (!layoutValid_) {
+        const QString &text = editor_.text();
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setTextDirection(Qt::LeftToRight);
         layout_.setTextOption(option);
-        layout_.setFont(layoutFont_);
+        layout_.setFont(font());
         layout_.setText(text);
         layout_.beginLayout();
         layout_.createLine();
         layout_.endLayout();
         layoutWidth_ = qRound(layout_.lineAt(0).cursorToX(int(text.size())));
+        layoutValid_ = true;
     }
     return layout_.lineAt(0);
 }
