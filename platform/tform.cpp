@@ -5,9 +5,9 @@
 #include "platform/tcontrols.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVariant>
 #include <QWindow>
@@ -69,6 +69,30 @@ QAccessibleInterface *formAccessible(const QString &, QObject *object)
 
 } // namespace
 
+TForm::BuildingScope *TForm::building_ = nullptr;
+
+TForm::BuildingScope::BuildingScope() : outer_(building_)
+{
+    building_ = this;
+}
+
+TForm::BuildingScope::~BuildingScope()
+{
+    building_ = outer_;
+    if (applicationFont_)
+        QApplication::setFont(*applicationFont_);
+}
+
+// Qt's line editor lays its text out once in the application's font before it takes the
+// control's own, and so loads a font that nothing shows: with the form's font lent to the
+// application while the controls are built, that first layout loads the font the control keeps.
+void TForm::BuildingScope::lend(const QFont &font)
+{
+    if (!applicationFont_)
+        applicationFont_ = QApplication::font();
+    QApplication::setFont(font);
+}
+
 TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     static const bool accessibleInstalled = (QAccessible::installFactory(formAccessible), true);
@@ -93,9 +117,12 @@ bool TForm::event(QEvent *event)
     // none lays out its text twice.
     if (event->type() == QEvent::DynamicPropertyChange) {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
-        if (name == "FontHeight" || name == "PixelsPerInch")
+        if (name == "FontHeight" || name == "PixelsPerInch") {
             applyFontHeight(this, screenPixelsPerInch(),
                             intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch));
+            if (building_ && isWindow())
+                building_->lend(font());
+        }
     }
     return QWidget::event(event);
 }

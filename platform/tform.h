@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
     // Builds a form of class Form from its description and finishes its set-up, in one step.
     template <typename Form> static std::unique_ptr<Form> Create(QWidget *parent = nullptr)
     {
+        const BuildingScope building;
         auto form = std::make_unique<Form>(parent);
         static_cast<TForm *>(form.get())->Loaded();
         return form;
@@ -38,6 +40,22 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // While a form is built, the application's font is the form's own (see TForm::event); the
+    // scope gives the application its font back when the form is built or fails to be.
+    class BuildingScope {
+    public:
+        BuildingScope();
+        ~BuildingScope();
+        BuildingScope(const BuildingScope &) = delete;
+        BuildingScope &operator=(const BuildingScope &) = delete;
+        void lend(const QFont &font);
+
+    private:
+        BuildingScope *outer_;
+        std::optional<QFont> applicationFont_;
+    };
+    static BuildingScope *building_;
+
     void Loaded();
     void applyFontHeights();
     void scaleLayout(int measuredTextHeight);

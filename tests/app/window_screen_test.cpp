@@ -226,7 +226,7 @@ void WindowScreenTest::resultBoxShowsItsStart()
 
     // The box's left part looks as that of a box wide enough for the whole text.
     TEdit wide;
-    wide.setFont(form_->Edit1->font());
+    wide.setFont(form_->font()); // the box's font is the form's
     wide.setPalette(form_->Edit1->palette());
     wide.resize(600, form_->Edit1->height());
     wide.setText(result);
