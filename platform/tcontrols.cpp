@@ -10,12 +10,6 @@
 #include <QStylePainter>
 #include <qdrawutil.h>
 
-TLabel::TLabel(QWidget *parent) : QLabel(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setTextFormat(Qt::PlainText);
-}
-
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
