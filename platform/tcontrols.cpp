@@ -6,9 +6,37 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
-#include <QStylePainter>
+#include <QStyleOption>
 #include <qdrawutil.h>
+
+namespace {
+
+// One-pixel edges of a rectangle: `topLeft` along its top and left, `bottomRight` along its
+// bottom and right (the bottom-left and top-right corner pixels are the bottom-right colour's).
+void drawEdges(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
+    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, topLeft);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+    painter.fillRect(r.right(), r.top(), 1, r.height() - 1, bottomRight);
+}
+
+// A dotted rectangle of every other pixel, as focus was shown on classic controls.
+void drawFocusRect(QPainter &painter, const QRect &r, const QColor &color)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const QBrush dots(color, Qt::Dense4Pattern);
+    painter.setBrushOrigin(r.topLeft());
+    painter.fillRect(r.left(), r.top(), r.width(), 1, dots);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, dots);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), dots);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), dots);
+}
+
+} // namespace
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
@@ -69,12 +97,45 @@ try {
 
 void TButton::paintEvent(QPaintEvent *)
 try {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
+    // The classic push button, like the sunken fields beside it: raised edges (pressed: one
+    // dark line), a black frame around it while it is the default button (here: while it has
+    // the focus), a dotted focus rectangle, and its caption centred, one pixel lower right
+    // while pressed.
+    QStyleOption option;
+    option.initFrom(this);
+    const QPalette &colors = option.palette;
+    QPainter painter(this);
+    QRect face = rect();
+    if (hasFocus() || isDefault()) {
+        drawEdges(painter, face, colors.color(QPalette::Shadow), colors.color(QPalette::Shadow));
+        face.adjust(1, 1, -1, -1);
+    }
+    const bool down = isDown() || isChecked();
+    if (down) {
+        drawEdges(painter, face, colors.color(QPalette::Dark), colors.color(QPalette::Dark));
+        face.adjust(1, 1, -1, -1);
+    } else {
+        drawEdges(painter, face, colors.color(QPalette::Light), colors.color(QPalette::Shadow));
+        face.adjust(1, 1, -1, -1);
+        drawEdges(painter, face, colors.color(QPalette::Button), colors.color(QPalette::Dark));
+        face.adjust(1, 1, -1, -1);
+    }
+    painter.fillRect(face, colors.brush(QPalette::Button));
+
+    const QRect caption = down ? rect().translated(1, 1) : rect();
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (isEnabled()) {
+        painter.setPen(colors.color(QPalette::ButtonText));
+        painter.drawText(caption, flags, text());
+    } else {
+        // Engraved: a light copy one pixel lower right, the dark caption over it.
+        painter.setPen(colors.color(QPalette::Light));
+        painter.drawText(caption.translated(1, 1), flags, text());
+        painter.setPen(colors.color(QPalette::Dark));
+        painter.drawText(caption, flags, text());
+    }
     if (hasFocus())
-        option.features |= QStyleOptionButton::DefaultButton;
-    painter.drawControl(QStyle::CE_PushButton, option);
+        drawFocusRect(painter, caption.adjusted(4, 4, -4, -4), colors.color(QPalette::ButtonText));
 } catch (...) {
     platform::handOverException();
 }

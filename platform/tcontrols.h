@@ -33,7 +33,8 @@ private:
 };
 
 // A push button. Pressed by a click, or by Space or Enter while it has the focus, and drawn as
-// the default button while it has the focus. The arrow keys move the focus on from it.
+// the default button while it has the focus. The arrow keys move the focus on from it. Drawn as
+// the classic push button, like the sunken boxes beside it.
 class TButton : public QPushButton {
     Q_OBJECT
 public:
