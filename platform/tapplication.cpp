@@ -9,11 +9,19 @@
 #include <QDialog>
 #include <QFont>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWheelEvent>
 
 TApplication *Application = nullptr;
 
 namespace {
+
+// How long after the main form's first paint the windows get the application icon. The icon is
+// for the window manager's frame and the task bar, which show it a moment after the window's
+// first picture in any case; given at once, its images (some 340 KB for the six sizes offered
+// to the window manager) are converted and sent while that picture is still on its way to the
+// screen, and delay it.
+constexpr int kIconDelayAfterFirstPaintMs = 200;
 
 // Qt scales windows by the screen's pixels per inch ÷ 96. It is left the whole part of that
 // factor only (1 at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the
@@ -111,15 +119,17 @@ try {
     if (!icon.isNull())
         setWindowIcon(icon);
 } catch (...) {
-    // Also called from the event loop (queued after the first paint): never unwind through Qt.
+    // Also called from the event loop (by a timer after the first paint): never unwind through Qt.
     HandleException();
 }
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
     // After the main form's first paint has been flushed to the screen.
-    if (event->type() == QEvent::Paint && watched == MainForm() && !iconLoaded_)
-        QMetaObject::invokeMethod(this, &TApplication::LoadApplicationIcon, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && watched == MainForm() && !iconLoaded_) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(kIconDelayAfterFirstPaintMs, this, &TApplication::LoadApplicationIcon);
+    }
     return QApplication::eventFilter(watched, event);
 }
 

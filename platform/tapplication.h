@@ -39,8 +39,8 @@ public:
     // Shows the main form and handles events until it is closed; then destroys the forms.
     void Run();
 
-    // Gives the windows the application icon (MAINICON); Run() does so once the main form has
-    // first been painted. Only the first call does anything.
+    // Gives the windows the application icon (MAINICON); Run() does so a fifth of a second after
+    // the main form's first paint. Only the first call does anything.
     void LoadApplicationIcon();
 
     TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
