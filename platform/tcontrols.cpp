@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -145,10 +144,16 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
 void TEdit::paintEvent(QPaintEvent *event)
 try {
     QLineEdit::paintEvent(event);
-    // The classic sunken border, 2 pixels wide, like the number fields beside it.
+    // The classic sunken border, 2 pixels wide, like the number fields beside it (the pixels of
+    // Qt's qDrawWinPanel, in rectangles).
     if (hasFrame()) {
+        QStyleOption option;
+        option.initFrom(this);
+        const QPalette &colors = option.palette;
         QPainter painter(this);
-        qDrawWinPanel(&painter, rect(), palette(), true);
+        drawEdges(painter, rect(), colors.color(QPalette::Dark), colors.color(QPalette::Light));
+        drawEdges(painter, rect().adjusted(1, 1, -1, -1), colors.color(QPalette::Shadow),
+                  colors.color(QPalette::Midlight));
     }
 } catch (...) {
     platform::handOverException();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -60,6 +61,8 @@ private slots:
     void clickAtEveryBoundaryOfALongText();
     void caretShownAtBothEndsOfAVeryLongText();
     void fontChangeMeasuresAnew();
+    void edgesAsQtDrawsThem_data();
+    void edgesAsQtDrawsThem();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -242,6 +245,58 @@ void FieldGeometryTest::fontChangeMeasuresAnew()
     const QRect caret = field_->characterRect(text.size());
     QVERIFY(area.contains(caret));
     QVERIFY(caret.left() >= area.right() - 2);
+}
+
+// The sunken border and the spin button's raised edges are the pixels of Qt's classic
+// qDrawWinPanel and qDrawWinButton, in the field's own colours.
+void FieldGeometryTest::edgesAsQtDrawsThem_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("enabled");
+    // clang-format off
+    QTest::newRow("designed") << QSize(100, 21) << true;
+    QTest::newRow("disabled") << QSize(100, 21) << false;
+    QTest::newRow("tall") << QSize(120, 40) << true;
+    QTest::newRow("narrow") << QSize(30, 21) << true;
+    // clang-format on
+}
+
+void FieldGeometryTest::edgesAsQtDrawsThem()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, enabled);
+    QPalette colours = field_->palette(); // every role its own colour
+    colours.setColor(QPalette::Light, QColor(255, 255, 255));
+    colours.setColor(QPalette::Midlight, QColor(224, 224, 224));
+    colours.setColor(QPalette::Button, QColor(192, 192, 192));
+    colours.setColor(QPalette::Dark, QColor(128, 128, 128));
+    colours.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    field_->setPalette(colours);
+    field_->resize(size);
+    field_->setEnabled(enabled);
+    const QImage drawn = field_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QPalette &pal = field_->palette();
+    const QRect button = field_->spinButtonRect();
+    QImage reference = drawn.copy();
+    {
+        QPainter painter(&reference);
+        qDrawWinPanel(&painter, field_->rect(), pal, true);
+    }
+    const auto onEdges = [&](const QImage &image) {
+        QImage edges(image.size(), QImage::Format_RGB32);
+        edges.fill(Qt::magenta);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2)
+                    edges.setPixel(x, y, image.pixel(x, y));
+        return edges;
+    };
+    QCOMPARE(onEdges(drawn), onEdges(reference));
+    // The button's own raised edges: its top-left pixels light, its bottom-right ones dark.
+    QCOMPARE(drawn.pixelColor(button.topLeft()), pal.color(QPalette::Light));
+    QCOMPARE(drawn.pixelColor(button.bottomRight()), pal.color(QPalette::Shadow));
+    QCOMPARE(drawn.pixelColor(button.topLeft() + QPoint(1, 1)), pal.color(QPalette::Button));
 }
 
 QTEST_MAIN(FieldGeometryTest)
