@@ -92,7 +92,7 @@ def scenario_window(binary, data_dir, artifacts):
         check_equal(wm_class[1], desktop_entry_value(data_dir, "StartupWMClass"),
                     "WM_CLASS class against the desktop entry's StartupWMClass")
 
-        sizes = desktop.icon_sizes(window)
+        sizes = desktop.icon_sizes(window, [(n, n) for n in ICON_SIZES])
         log(f"_NET_WM_ICON sizes: {sizes}")
         check_equal(sorted(sizes), [(n, n) for n in sorted(ICON_SIZES)],
                     "_NET_WM_ICON image sizes")

@@ -424,23 +424,34 @@ class Desktop:
         poll("the window to stop changing", settled, interval=0.1)
         self.output(["import", "-window", str(window), path])
 
-    def icon_sizes(self, window, timeout=10):
-        """The (width, height) of each image in a window's _NET_WM_ICON, in order. Waits for
-        the property: the program sets it just after its window's first paint."""
+    def icon_sizes(self, window, expected, timeout=10):
+        """The (width, height) of each image in a window's _NET_WM_ICON, in order. The program
+        sets the property a moment after its window's first paint, and a window manager may
+        put a default icon of its own there before (openbox does): this waits until the images
+        are the expected ones, and returns the last ones seen if they never are."""
+        seen = []
+
         def read():
             text = self.output(["xprop", "-len", "16000000", "-notype", "-id", str(window),
                                 "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"])
-            return text if "=" in text else None
+            if "=" not in text:
+                return None
+            values = [int(v) for v in text.split("=", 1)[1].replace("\n", " ").split(",")]
+            sizes, at = [], 0
+            while at + 2 <= len(values):
+                width, height = values[at], values[at + 1]
+                sizes.append((width, height))
+                at += 2 + width * height
+            check(at == len(values), f"_NET_WM_ICON is cut short: {len(values)} values")
+            seen[:] = sizes
+            return sorted(sizes) == sorted(expected)
 
-        text = poll("the window's icon (_NET_WM_ICON)", read, timeout=timeout)
-        values = [int(v) for v in text.split("=", 1)[1].replace("\n", " ").split(",")]
-        sizes, at = [], 0
-        while at + 2 <= len(values):
-            width, height = values[at], values[at + 1]
-            sizes.append((width, height))
-            at += 2 + width * height
-        check(at == len(values), f"_NET_WM_ICON is cut short: {len(values)} values")
-        return sizes
+        try:
+            poll("the program's icon (_NET_WM_ICON)", read, timeout=timeout)
+        except Failure:
+            if not seen:
+                raise
+        return list(seen)
 
 
 class Kelvarin:
