@@ -17,6 +17,10 @@
 # The table gives medians over the rounds and, since this machine's speed drifts, the median of
 # the per-round ratios Kelvarin/bare window and Kelvarin/xcalc.
 #
+# Kelvarin and the bare window are measured as installed: each from a copy stripped of its debug
+# information (as the package installs Kelvarin), in the same folder; --as-built measures the
+# files as the build made them.
+#
 # --callgrind instead counts instructions (valgrind's callgrind, deterministic) from exec to the
 # first flush of the window's backing store, i.e. to the first paint, for Kelvarin and the bare
 # window: small changes can be compared with it.
@@ -38,6 +42,7 @@ quiet_ms=250
 csv=""
 callgrind=""
 callgrind_dir=""
+as_built=""
 
 usage()
 {
@@ -52,6 +57,8 @@ Usage: $0 [options]
   --idle SECONDS        length of each idle window (default: $idle)
   --quiet-ms MS         no DAMAGE for this long: the picture has settled (default: $quiet_ms)
   --csv FILE            also write every run's figures to FILE
+  --as-built            measure Kelvarin and the bare window as built, with their debug
+                        information, instead of stripped copies as installed
   --callgrind           count instructions to the first paint instead (Kelvarin, bare window;
                         QT_HASH_SEED=0), and print the median run's count
   --callgrind-dir DIR   keep the callgrind profiles there (for callgrind_annotate)
@@ -68,6 +75,7 @@ while (($#)); do
     --idle) idle=$2; shift 2 ;;
     --quiet-ms) quiet_ms=$2; shift 2 ;;
     --csv) csv=$2; shift 2 ;;
+    --as-built) as_built=1; shift ;;
     --callgrind) callgrind=1; shift ;;
     --callgrind-dir) callgrind=1; callgrind_dir=$2; shift 2 ;;
     -h | --help) usage; exit 0 ;;
@@ -93,6 +101,7 @@ bare=$(realpath "$bare")
 missing=()
 tools=(Xvfb:xvfb openbox:openbox xdotool:xdotool xcalc:x11-apps dbus-daemon:dbus)
 [[ -z $callgrind ]] || tools+=(valgrind:valgrind)
+[[ -n $callgrind || -n $as_built ]] || tools+=(strip:binutils)
 for tool in "${tools[@]}"; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
@@ -356,6 +365,15 @@ echo "$header" >"$results"
 
 names=(kelvarin bare xcalc)
 repeated=0
+# As installed: stripped copies, in the same file system. (A program with its debug
+# information starts measurably slower here, some 6 % for Kelvarin's 8.8 MB build.)
+if [[ -z $as_built ]]; then
+    mkdir -p "$work/installed/kelvarin" "$work/installed/bare"
+    strip -o "$work/installed/kelvarin/$(basename "$program")" "$program"
+    strip -o "$work/installed/bare/$(basename "$bare")" "$bare"
+    program="$work/installed/kelvarin/$(basename "$program")"
+    bare="$work/installed/bare/$(basename "$bare")"
+fi
 declare -A exes=([kelvarin]=$program [bare]=$bare [xcalc]=$xcalc_path)
 
 echo "display $display (openbox); kelvarin $program; bare $bare; xcalc $xcalc_path" >&2
