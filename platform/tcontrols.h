@@ -29,7 +29,6 @@ private:
     const QTextLayout &captionLayout() const;
 
     mutable QTextLayout caption_;
-    mutable bool captionValid_ = false;
 };
 
 // A push button. Pressed by a click, or by Space or Enter while it has the focus, and drawn as

@@ -40,7 +40,8 @@ bool TLabel::isOneLineCaption() const
 
 const QTextLayout &TLabel::captionLayout() const
 {
-    if (captionValid_ && caption_.text() == text())
+    // Laid out: one line of the current text (a font change clears it, see changeEvent).
+    if (caption_.lineCount() == 1 && caption_.text() == text())
         return caption_;
     caption_.clearLayout();
     caption_.setText(text());
@@ -55,7 +56,6 @@ const QTextLayout &TLabel::captionLayout() const
     line.setLineWidth(kUnwrappedLineWidth);
     line.setPosition(QPointF(0, 0));
     caption_.endLayout();
-    captionValid_ = true;
     return caption_;
 }
 
@@ -79,7 +79,7 @@ QSize TLabel::minimumSizeHint() const
 void TLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        captionValid_ = false;
+        caption_.clearLayout();
     QLabel::changeEvent(event);
 }
 
