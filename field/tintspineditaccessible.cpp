@@ -2,6 +2,23 @@
 #include "field/tintspineditaccessible.h"
 
 #include "field/tintspinedit.h"
+#include "field/tintspinedit_internal.h"
+
+namespace {
+
+// Assistive technology calls the setters from the accessibility bridge's message handling, below
+// which lies the D-Bus library: an error from an edit (a handler of OnChange, say) must not
+// unwind through it, so it goes to the application's handling of uncaught errors here.
+template <typename Edit> void guarded(Edit &&edit)
+{
+    try {
+        edit();
+    } catch (...) {
+        field::detail::handOverException();
+    }
+}
+
+} // namespace
 
 TIntSpinEditAccessible::TIntSpinEditAccessible(TIntSpinEdit *field)
     : QAccessibleWidget(field, QAccessible::SpinBox)
@@ -60,7 +77,7 @@ QVariant TIntSpinEditAccessible::currentValue() const
 
 void TIntSpinEditAccessible::setCurrentValue(const QVariant &value)
 {
-    field()->SetValue(value.toInt());
+    guarded([&] { field()->SetValue(value.toInt()); });
 }
 
 QVariant TIntSpinEditAccessible::maximumValue() const
@@ -101,13 +118,13 @@ void TIntSpinEditAccessible::addSelection(int startOffset, int endOffset)
 void TIntSpinEditAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
-        field()->select(field()->editor().caret(), field()->editor().caret());
+        guarded([&] { field()->select(field()->editor().caret(), field()->editor().caret()); });
 }
 
 void TIntSpinEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
-        field()->select(startOffset, endOffset);
+        guarded([&] { field()->select(startOffset, endOffset); });
 }
 
 int TIntSpinEditAccessible::cursorPosition() const
@@ -117,7 +134,7 @@ int TIntSpinEditAccessible::cursorPosition() const
 
 void TIntSpinEditAccessible::setCursorPosition(int position)
 {
-    field()->select(position, position);
+    guarded([&] { field()->select(position, position); });
 }
 
 QString TIntSpinEditAccessible::text(int startOffset, int endOffset) const
@@ -157,15 +174,15 @@ QString TIntSpinEditAccessible::attributes(int offset, int *startOffset, int *en
 
 void TIntSpinEditAccessible::deleteText(int startOffset, int endOffset)
 {
-    field()->replaceRange(startOffset, endOffset, QString());
+    guarded([&] { field()->replaceRange(startOffset, endOffset, QString()); });
 }
 
 void TIntSpinEditAccessible::insertText(int offset, const QString &text)
 {
-    field()->replaceRange(offset, offset, text);
+    guarded([&] { field()->replaceRange(offset, offset, text); });
 }
 
 void TIntSpinEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    field()->replaceRange(startOffset, endOffset, text);
+    guarded([&] { field()->replaceRange(startOffset, endOffset, text); });
 }
