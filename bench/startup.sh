@@ -4,18 +4,23 @@
 # nine controls (bench/barewindow.cpp, the toolkit's floor) and xcalc. All run on a private
 # Xvfb screen managed by openbox, with a session bus of their own.
 #
-# Each round runs the three programs once, in an order that rotates from round to round. A run:
+# Two kinds of rounds, each running the three programs once, Kelvarin and the bare window in
+# alternating order (Kelvarin, bare, xcalc; bare, Kelvarin, xcalc; ...):
+# paint rounds (--paint-rounds, many, a second or so each) time the start-up only:
 #   first paint   from just before exec to the first X DAMAGE event on a top-level window that
 #                 the program created (bench/firstpaint.cpp watches the server);
 #   CPU to paint  the program's run time (all threads, schedstat) up to that event;
 #   settled       the last DAMAGE event before the window stays unchanged for --quiet-ms;
+# full rounds (--rounds, some 40 s each) keep each program running for memory and idle figures:
 #   peak RSS      VmHWM at the end of the run; idle RSS: VmRSS after the idle windows;
 #   idle          CPU and wake-ups (voluntary context switches, main thread and all threads)
 #                 over --idle seconds, twice: (a) the window active, so Kelvarin's first field
 #                 has the focus and its caret blinks; (b) after Tab Tab Tab, which takes the
 #                 focus from the third field to the button, so no field is focused.
 # The table gives medians over the rounds and, since this machine's speed drifts, the median of
-# the per-round ratios Kelvarin/bare window and Kelvarin/xcalc.
+# the per-round ratios Kelvarin/bare window and Kelvarin/xcalc over the paint rounds, with a 95 %
+# confidence interval (order statistics of the ratios): one round's ratio scatters by some 15 %,
+# so only many rounds tell a difference of a few per cent.
 #
 # Kelvarin and the bare window are measured as installed: each from a copy stripped of its debug
 # information (as the package installs Kelvarin), in the same folder; --as-built measures the
@@ -36,6 +41,7 @@ bare="$build/bench/kelvarin_bare_window"
 helper="$build/bench/kelvarin_firstpaint"
 rounds=15
 rounds_given=0
+paint_rounds=200
 warmup=1
 idle=5
 quiet_ms=250
@@ -43,6 +49,7 @@ csv=""
 callgrind=""
 callgrind_dir=""
 as_built=""
+order=alternating
 
 usage()
 {
@@ -51,14 +58,21 @@ Usage: $0 [options]
   --program PATH        Kelvarin executable to measure (default: build/kelvarin of this tree)
   --bare PATH           the bare Qt window (default: build/bench/kelvarin_bare_window)
   --helper PATH         the DAMAGE watcher (default: build/bench/kelvarin_firstpaint)
-  --rounds N            measured rounds of all three programs (default: $rounds; with
+  --paint-rounds N      rounds that time the start-up only (default: $paint_rounds; 0: the
+                        full rounds give the times too)
+  --rounds N            full rounds, with memory and idle figures (default: $rounds; with
                         --callgrind: runs of each program, default 3)
   --warmup N            unmeasured rounds first (default: $warmup)
   --idle SECONDS        length of each idle window (default: $idle)
   --quiet-ms MS         no DAMAGE for this long: the picture has settled (default: $quiet_ms)
-  --csv FILE            also write every run's figures to FILE
+  --csv FILE            also write every full round's figures to FILE, and every paint
+                        round's to FILE with "-paint" before ".csv"
   --as-built            measure Kelvarin and the bare window as built, with their debug
                         information, instead of stripped copies as installed
+  --order ORDER         alternating (default): rounds alternate Kelvarin, bare, xcalc and
+                        bare, Kelvarin, xcalc, so both Qt programs run first and second and
+                        follow xcalc and each other equally often; rotating: the order
+                        rotates (Kelvarin, bare, xcalc; bare, xcalc, Kelvarin; ...)
   --callgrind           count instructions to the first paint instead (Kelvarin, bare window;
                         QT_HASH_SEED=0), and print the median run's count
   --callgrind-dir DIR   keep the callgrind profiles there (for callgrind_annotate)
@@ -71,11 +85,13 @@ while (($#)); do
     --bare) bare=$2; shift 2 ;;
     --helper) helper=$2; shift 2 ;;
     --rounds) rounds=$2; rounds_given=1; shift 2 ;;
+    --paint-rounds) paint_rounds=$2; shift 2 ;;
     --warmup) warmup=$2; shift 2 ;;
     --idle) idle=$2; shift 2 ;;
     --quiet-ms) quiet_ms=$2; shift 2 ;;
     --csv) csv=$2; shift 2 ;;
     --as-built) as_built=1; shift ;;
+    --order) order=$2; shift 2 ;;
     --callgrind) callgrind=1; shift ;;
     --callgrind-dir) callgrind=1; callgrind_dir=$2; shift 2 ;;
     -h | --help) usage; exit 0 ;;
@@ -83,7 +99,11 @@ while (($#)); do
     esac
 done
 
-for n in "$rounds" "$warmup" "$idle" "$quiet_ms"; do
+[[ $order == alternating || $order == rotating ]] || {
+    echo "--order is alternating or rotating, not $order" >&2
+    exit 2
+}
+for n in "$rounds" "$paint_rounds" "$warmup" "$idle" "$quiet_ms"; do
     [[ $n =~ ^[0-9]+$ ]] || { echo "not a whole number: $n" >&2; exit 2; }
 done
 ((rounds >= 1 && idle >= 1 && quiet_ms >= 1)) || {
@@ -290,11 +310,12 @@ idle_window()
 result_value() { awk -F= -v key="$1" '$1 == key { print substr($0, length(key) + 2) }' "$work/result"; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.3f", us / 1000 }'; }
 
-# run_one NAME EXECUTABLE: sets run_line to the run's CSV figures, or fails.
+# run_one NAME EXECUTABLE [paint]: sets run_line to the run's CSV figures, or fails. With
+# "paint", the program is stopped once its picture has settled: start-up figures only.
 # Runs in the main shell (not in a subshell), so that the exit trap knows the pids.
 run_one()
 {
-    local name=$1 exe=$2 i
+    local name=$1 exe=$2 paint_only=${3:-} i
     rm -f "$work/result"
     "$helper" --result "$work/result" --quiet-ms "$quiet_ms" -- "$exe" >"$work/$name.log" 2>&1 &
     runner_pid=$!
@@ -309,22 +330,27 @@ run_one()
     error=$(result_value error)
     if [[ -n $error ]]; then
         echo "$name: $error; running it again; its log: $(<"$work/$name.log")" >&2
-        kill "$app_pid" 2>/dev/null || :
-        wait "$runner_pid" 2>/dev/null || :
-        runner_pid="" app_pid=""
+        stop_run
         return 3
     fi
     if [[ $(result_value late_registration) != 0 ]]; then
         # The watcher came too late to see the first paint (the machine was too busy): again.
         echo "$name: its window was watched only after it mapped; running it again" >&2
-        kill "$app_pid" 2>/dev/null || :
-        wait "$runner_pid" 2>/dev/null || :
-        runner_pid="" app_pid=""
+        stop_run
         return 3
     fi
+    run_line="$name,$(ms "$(result_value map_us)"),$(ms "$(result_value first_paint_us)")"
+    run_line+=",$(ms "$(result_value first_paint_cpu_us)"),$(ms "$(result_value last_paint_us)")"
+    run_line+=",$(ms "$(result_value last_paint_cpu_us)"),$(result_value damage_events)"
+    run_line+=",$(result_value first_paint_hwm_kib)"
+    if [[ -n $paint_only ]]; then
+        stop_run
+        nap 0.2 # the window manager forgets the window
+        return 0
+    fi
+
     local win
     win=$(($(result_value window)))
-
     nap 1
     # (a) the window active: Kelvarin's first field has the focus and blinks.
     timeout 5 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || :
@@ -345,23 +371,25 @@ run_one()
     local hwm_kb rss_kb
     hwm_kb=$(status_kb "$app_pid" VmHWM)
     rss_kb=$(status_kb "$app_pid" VmRSS)
-
+    stop_run
+    run_line+=",$hwm_kb,$rss_kb,${focused// /,},${none// /,}"
+}
+stop_run()
+{
     kill "$app_pid" 2>/dev/null || :
     wait "$runner_pid" 2>/dev/null || :
     runner_pid="" app_pid=""
-
-    run_line="$name,$(ms "$(result_value map_us)"),$(ms "$(result_value first_paint_us)")"
-    run_line+=",$(ms "$(result_value first_paint_cpu_us)"),$(ms "$(result_value last_paint_us)")"
-    run_line+=",$(ms "$(result_value last_paint_cpu_us)"),$(result_value damage_events)"
-    run_line+=",$(result_value first_paint_hwm_kib),$hwm_kb,$rss_kb,${focused// /,},${none// /,}"
 }
 
 header="round,name,map_ms,first_paint_ms,first_paint_cpu_ms,settled_ms,settled_cpu_ms,damage_events"
-header+=",hwm_at_paint_kib,peak_rss_kib,idle_rss_kib"
-header+=",focused_cpu_ms_s,focused_wakeups_s_main,focused_wakeups_s_all"
-header+=",none_cpu_ms_s,none_wakeups_s_main,none_wakeups_s_all"
-results="$work/results.csv"
-echo "$header" >"$results"
+header+=",hwm_at_paint_kib"
+full_header="$header,peak_rss_kib,idle_rss_kib"
+full_header+=",focused_cpu_ms_s,focused_wakeups_s_main,focused_wakeups_s_all"
+full_header+=",none_cpu_ms_s,none_wakeups_s_main,none_wakeups_s_all"
+results="$work/results.csv" # full rounds
+paints="$work/paints.csv"   # paint rounds
+echo "$full_header" >"$results"
+echo "$header" >"$paints"
 
 names=(kelvarin bare xcalc)
 repeated=0
@@ -376,73 +404,57 @@ if [[ -z $as_built ]]; then
 fi
 declare -A exes=([kelvarin]=$program [bare]=$bare [xcalc]=$xcalc_path)
 
-echo "display $display (openbox); kelvarin $program; bare $bare; xcalc $xcalc_path" >&2
-echo "$warmup warm-up and $rounds measured rounds, order rotating; idle windows of $idle s" >&2
-for ((r = 1 - warmup; r <= rounds; r++)); do
-    for ((k = 0; k < 3; k++)); do
-        name=${names[((r + 2 + k) % 3 + 3) % 3]}
-        for attempt in 1 2 3 0; do
-            ((attempt)) || { echo "$name: no valid run in 3 attempts" >&2; exit 1; }
-            status=0
-            run_one "$name" "${exes[$name]}" || status=$?
-            ((status == 3)) || break
-            repeated=$((repeated + 1))
+# run_rounds FIRST LAST FILE [paint]: rounds FIRST..LAST (those below 1 are warm-up), into FILE.
+run_rounds()
+{
+    local first=$1 last=$2 file=$3 kind=${4:-} r k name attempt status start
+    local order_now
+    for ((r = first; r <= last; r++)); do
+        if [[ $order == rotating ]]; then
+            start=$(( ((r + 2) % 3 + 3) % 3 ))
+            order_now=("${names[@]:start}" "${names[@]}")
+        elif (( (r % 2 + 2) % 2 )); then
+            order_now=(kelvarin bare xcalc)
+        else
+            order_now=(bare kelvarin xcalc)
+        fi
+        for ((k = 0; k < 3; k++)); do
+            name=${order_now[k]}
+            for attempt in 1 2 3 0; do
+                ((attempt)) || { echo "$name: no valid run in 3 attempts" >&2; exit 1; }
+                status=0
+                run_one "$name" "${exes[$name]}" $kind || status=$?
+                ((status == 3)) || break
+                repeated=$((repeated + 1))
+            done
+            ((status == 0)) || exit 1
+            ((r >= 1)) || continue
+            echo "$r,$run_line" >>"$file"
+            [[ -n $kind ]] || echo "round $r: $run_line" >&2
         done
-        ((status == 0)) || exit 1
-        ((r >= 1)) || continue
-        echo "$r,$run_line" >>"$results"
-        echo "round $r: $run_line" >&2
+        [[ -z $kind ]] || ((r % 25)) || echo "paint round $r of $last" >&2
     done
-done
-[[ -z $csv ]] || cp "$results" "$csv"
+}
+
+echo "display $display (openbox); kelvarin $program; bare $bare; xcalc $xcalc_path" >&2
+echo "order $order; $paint_rounds paint rounds, $warmup warm-up and $rounds full rounds" \
+    "with idle windows of $idle s" >&2
+run_rounds $((1 - warmup)) "$rounds" "$results"
+((paint_rounds == 0)) || run_rounds 1 "$paint_rounds" "$paints" paint
+if [[ -n $csv ]]; then
+    cp "$results" "$csv"
+    ((paint_rounds == 0)) || cp "$paints" "${csv%.csv}-paint.csv"
+fi
 echo "$repeated run(s) repeated (window watched too late, or no paint seen)" >&2
+if ((paint_rounds == 0)); then
+    timing=$results
+    timing_rounds=$rounds
+else
+    timing=$paints
+    timing_rounds=$paint_rounds
+fi
 
 # --- the tables (Markdown) ---
 echo
-awk -F, -v rounds="$rounds" -v idle="$idle" -v quiet="$quiet_ms" '
-function sort(v, n,   i, j, tmp) {
-    for (i = 2; i <= n; i++) { tmp = v[i]; for (j = i - 1; j >= 1 && v[j] > tmp; j--) v[j + 1] = v[j]; v[j + 1] = tmp }
-}
-function median(v, n) { sort(v, n); lo = v[1]; hi = v[n]; return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
-function column(name, col,   n, i, v) {
-    n = 0
-    for (i = 1; i <= rows; i++) if (row[i, 2] == name) v[++n] = row[i, col] + 0
-    return median(v, n)
-}
-# Median over the rounds of kelvarin / ref for one column; `wins` counts rounds at or under 1.
-function ratio(ref, col,   n, r, v, a, b, i) {
-    n = 0; wins = 0
-    for (r = 1; r <= rounds; r++) {
-        a = b = ""
-        for (i = 1; i <= rows; i++) if (row[i, 1] == r) {
-            if (row[i, 2] == "kelvarin") a = row[i, col]; else if (row[i, 2] == ref) b = row[i, col]
-        }
-        if (a != "" && b != "" && b + 0 > 0) { v[++n] = a / b; if (a / b <= 1) wins++ }
-    }
-    return median(v, n)
-}
-NR > 1 { rows++; for (c = 1; c <= NF; c++) row[rows, c] = $c }
-END {
-    print "| program | first paint ms | CPU to first paint ms | settled ms | mapped ms | peak RSS MiB | idle RSS MiB | no field focused: CPU ms/s, wake-ups/s main (all threads) | field focused: CPU ms/s, wake-ups/s main (all threads) |"
-    print "| --- | --- | --- | --- | --- | --- | --- | --- | --- |"
-    split("kelvarin bare xcalc", names, " ")
-    split("Kelvarin|bare Qt window|xcalc", labels, "|")
-    for (k = 1; k <= 3; k++) {
-        p = names[k]
-        paint = column(p, 4); plo = lo; phi = hi
-        printf "| %s | %.1f (%.1f-%.1f) | %.1f | %.1f | %.1f | %.1f | %.1f | %.3f, %.2f (%.2f) | %.3f, %.2f (%.2f) |\n", \
-            labels[k], paint, plo, phi, column(p, 5), column(p, 6), column(p, 3), \
-            column(p, 10) / 1024, column(p, 11) / 1024, \
-            column(p, 15), column(p, 16), column(p, 17), column(p, 12), column(p, 13), column(p, 14)
-    }
-    printf "\nMedians of %d rounds (first paint also min-max); idle windows of %d s; settled: no DAMAGE for %d ms after.\n", rounds, idle, quiet
-    print ""
-    print "| Kelvarin / reference, median of per-round ratios | first paint | CPU to first paint | settled |"
-    print "| --- | --- | --- | --- |"
-    for (k = 2; k <= 3; k++) {
-        p = names[k]
-        a = ratio(p, 4); wa = wins; b = ratio(p, 5); wb = wins; c = ratio(p, 6); wc = wins
-        printf "| Kelvarin / %s | %.2f (<= 1 in %d of %d rounds) | %.2f (%d of %d) | %.2f (%d of %d) |\n", \
-            labels[k], a, wa, rounds, b, wb, rounds, c, wc, rounds
-    }
-}' "$results"
+awk -F, -v rounds="$timing_rounds" -v full="$rounds" -v idle="$idle" -v quiet="$quiet_ms" \
+    -f "$here/startup-table.awk" "$timing" "$results"
