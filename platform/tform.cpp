@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QVariant>
@@ -28,35 +29,46 @@ int intProperty(const QObject *object, const char *name, int fallback)
     return value.isValid() ? value.toInt() : fallback;
 }
 
-// The face a description names where it is installed, else its first installed substitute
-// (QFont::insertSubstitutions): asked for a face it does not have, Qt searches fontconfig for
-// fallbacks each time a size of it is first used.
-void useInstalledFace(QFont &font)
+// The face Qt shows for a family name: the name where it is installed, else its first installed
+// substitute (QFont::insertSubstitutions), else the face Qt falls back to for it (fontconfig's
+// choice). Asked for a face it does not have, Qt searches fontconfig for fallbacks again each
+// time a new size of it is first used; handed the face itself, it finds it at once.
+QString installedFace(const QFont &font, const QString &name)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(name, Qt::CaseInsensitive))
+        return name;
+    for (const QString &substitute : QFont::substitutes(name)) {
+        if (installed.contains(substitute, Qt::CaseInsensitive))
+            return substitute;
+    }
+    return QFontInfo(font).family();
+}
+
+// Puts the installed face into a font, each name resolved once per form (`faces`).
+void useInstalledFace(QFont &font, QHash<QString, QString> &faces)
 {
     const QStringList families = font.families();
     if (families.isEmpty())
         return;
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(families.first(), Qt::CaseInsensitive))
-        return;
-    for (const QString &substitute : QFont::substitutes(families.first())) {
-        if (installed.contains(substitute, Qt::CaseInsensitive)) {
-            font.setFamilies({substitute});
-            return;
-        }
-    }
+    auto face = faces.constFind(families.first());
+    if (face == faces.cend())
+        face = faces.insert(families.first(), installedFace(font, families.first()));
+    if (!face->isEmpty() && *face != families.first())
+        font.setFamilies({*face});
 }
 
 // Applies a FontHeight (character height in pixels at the designed resolution, negative as in
 // the description) to a widget, at `pixelsPerInch` / `designedPixelsPerInch` of that height.
-void applyFontHeight(QWidget *widget, int pixelsPerInch, int designedPixelsPerInch)
+void applyFontHeight(QWidget *widget, int pixelsPerInch, int designedPixelsPerInch,
+                     QHash<QString, QString> &faces)
 {
     const int height = intProperty(widget, "FontHeight", 0);
     if (height == 0)
         return;
     QFont font = widget->font();
     font.setPixelSize(platform::mulDiv(std::abs(height), pixelsPerInch, designedPixelsPerInch));
-    useInstalledFace(font);
+    useInstalledFace(font, faces);
     widget->setFont(font);
 }
 
@@ -119,7 +131,7 @@ bool TForm::event(QEvent *event)
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName();
         if (name == "FontHeight" || name == "PixelsPerInch") {
             applyFontHeight(this, screenPixelsPerInch(),
-                            intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch));
+                            intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch), faces_);
             if (building_ && isWindow())
                 building_->lend(font());
         }
@@ -133,7 +145,7 @@ void TForm::applyFontHeights()
     // (scaleLayout), so it is scaled once.
     const int designed = intProperty(this, "PixelsPerInch", kDesignedPixelsPerInch);
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        applyFontHeight(child, designed, designed);
+        applyFontHeight(child, designed, designed, faces_);
 }
 
 void TForm::scaleLayout(int measuredTextHeight)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -64,4 +65,6 @@ private:
     void placeOnScreen();
 
     bool placed_ = false;
+    // The face in use for each family name the description gives (see applyFontHeight).
+    QHash<QString, QString> faces_;
 };

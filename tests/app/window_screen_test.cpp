@@ -191,6 +191,9 @@ void WindowScreenTest::captionsLieBeneathTheBoxes()
     if (qEnvironmentVariableIsSet("KV_EXPECT_WIDER_CAPTIONS")) {
         QVERIFY2(family != QLatin1String("Liberation Sans"), qPrintable(family));
         QVERIFY2(overlaps > 0, "no caption reaches a box: the fallback font did not take");
+        // Found once for the window font, the fallback face is handed to the captions by name,
+        // so Qt does not search fontconfig's fallbacks again for their size.
+        QCOMPARE(form_->Label2->font().families().value(0), QFontInfo(form_->font()).family());
     }
 }
 
