@@ -147,9 +147,7 @@ try {
     // The classic sunken border, 2 pixels wide, like the number fields beside it (the pixels of
     // Qt's qDrawWinPanel, in rectangles).
     if (hasFrame()) {
-        QStyleOption option;
-        option.initFrom(this);
-        const QPalette &colors = option.palette;
+        const QPalette &colors = palette(); // in the widget's current colour group
         QPainter painter(this);
         drawEdges(painter, rect(), colors.color(QPalette::Dark), colors.color(QPalette::Light));
         drawEdges(painter, rect().adjusted(1, 1, -1, -1), colors.color(QPalette::Shadow),

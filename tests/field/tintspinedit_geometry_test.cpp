@@ -3,6 +3,7 @@
 // rectangles and the pixels drawn, checked against QFontMetrics and QPainter::drawText as
 // references; scrolling in long texts; measuring anew when the font changes.
 
+#include "classicedges.h"
 #include "field/tintspinedit.h"
 #include "tintspinedit_fixture.h"
 
@@ -10,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -265,34 +265,15 @@ void FieldGeometryTest::edgesAsQtDrawsThem()
 {
     QFETCH(QSize, size);
     QFETCH(bool, enabled);
-    QPalette colours = field_->palette(); // every role its own colour
-    colours.setColor(QPalette::Light, QColor(255, 255, 255));
-    colours.setColor(QPalette::Midlight, QColor(224, 224, 224));
-    colours.setColor(QPalette::Button, QColor(192, 192, 192));
-    colours.setColor(QPalette::Dark, QColor(128, 128, 128));
-    colours.setColor(QPalette::Shadow, QColor(0, 0, 0));
-    field_->setPalette(colours);
+    field_->setPalette(classicedges::distinctShades(field_->palette()));
     field_->resize(size);
     field_->setEnabled(enabled);
     const QImage drawn = field_->grab().toImage().convertToFormat(QImage::Format_RGB32);
 
     const QPalette &pal = field_->palette();
     const QRect button = field_->spinButtonRect();
-    QImage reference = drawn.copy();
-    {
-        QPainter painter(&reference);
-        qDrawWinPanel(&painter, field_->rect(), pal, true);
-    }
-    const auto onEdges = [&](const QImage &image) {
-        QImage edges(image.size(), QImage::Format_RGB32);
-        edges.fill(Qt::magenta);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2)
-                    edges.setPixel(x, y, image.pixel(x, y));
-        return edges;
-    };
-    QCOMPARE(onEdges(drawn), onEdges(reference));
+    QCOMPARE(classicedges::edgeRing(drawn),
+             classicedges::edgeRing(classicedges::withWinPanel(drawn, pal)));
     // The button's own raised edges: its top-left pixels light, its bottom-right ones dark.
     QCOMPARE(drawn.pixelColor(button.topLeft()), pal.color(QPalette::Light));
     QCOMPARE(drawn.pixelColor(button.bottomRight()), pal.color(QPalette::Shadow));

@@ -4,24 +4,19 @@
 // an engraved caption), and the text box's classic sunken border, the pixels of Qt's
 // qDrawWinPanel in its own colours.
 
+#include "classicedges.h"
 #include "platform/tapplication.h"
 #include "platform/tcontrols.h"
 
-#include <QPainter>
 #include <QTest>
-#include <qdrawutil.h>
 
 namespace {
 
 // Colours that no two roles share, so that every pixel tells which role painted it.
 QPalette classicColours()
 {
-    QPalette colours;
-    colours.setColor(QPalette::Light, QColor(255, 255, 255));
-    colours.setColor(QPalette::Button, QColor(192, 192, 192));
+    QPalette colours = classicedges::distinctShades(QPalette());
     colours.setColor(QPalette::Window, QColor(192, 192, 192));
-    colours.setColor(QPalette::Dark, QColor(128, 128, 128));
-    colours.setColor(QPalette::Shadow, QColor(0, 0, 0));
     colours.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     return colours;
 }
@@ -130,12 +125,7 @@ void TControlsTest::editBorderAsQtDrawsIt()
     QFETCH(QSize, size);
     QFETCH(bool, enabled);
     QWidget window;
-    QPalette colours = window.palette(); // every role its own colour
-    colours.setColor(QPalette::Light, QColor(255, 255, 255));
-    colours.setColor(QPalette::Midlight, QColor(224, 224, 224));
-    colours.setColor(QPalette::Dark, QColor(128, 128, 128));
-    colours.setColor(QPalette::Shadow, QColor(0, 0, 0));
-    window.setPalette(colours);
+    window.setPalette(classicedges::distinctShades(window.palette()));
     auto *edit = new TEdit(&window);
     edit->setGeometry(QRect(QPoint(10, 10), size));
     edit->setText(QStringLiteral("83,333.33 BF"));
@@ -145,19 +135,8 @@ void TControlsTest::editBorderAsQtDrawsIt()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QImage drawn = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage reference = drawn.copy();
-    {
-        QPainter painter(&reference);
-        qDrawWinPanel(&painter, edit->rect(), edit->palette(), true);
-    }
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (x >= 2 && y >= 2 && x < drawn.width() - 2 && y < drawn.height() - 2)
-                continue;
-            QVERIFY2(drawn.pixel(x, y) == reference.pixel(x, y),
-                     qPrintable(QStringLiteral("border pixel %1,%2").arg(x).arg(y)));
-        }
-    }
+    QCOMPARE(classicedges::edgeRing(drawn),
+             classicedges::edgeRing(classicedges::withWinPanel(drawn, edit->palette())));
 }
 
 int main(int argc, char *argv[])
