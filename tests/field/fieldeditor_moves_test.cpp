@@ -65,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Characters, CaretMoves, testing::Values(
     MoveCase{"End",                       "1|23",  CaretMove::End,   false, "123|"},
     MoveCase{"ShiftHomeSelects",          "12|3",  CaretMove::Home,  true,  "]12[3"},
     MoveCase{"ShiftEndSelects",           "1|23",  CaretMove::End,   true,  "1[23]"},
-    MoveCase{"ShiftEndCrossesTheAnchor",  "1]2[3", CaretMove::End,   true,  "12[3]"}
+    MoveCase{"ShiftEndCrossesTheAnchor",  "1]2[3", CaretMove::End,   true,  "12[3]"},
+    // Without Shift, Left and Right end a selection at its start and at its end.
+    MoveCase{"LeftOnSelectionToItsStart", "1[23]", CaretMove::Left,  false, "1|23"},
+    MoveCase{"LeftOnSelectionCaretFirst", "1]23[", CaretMove::Left,  false, "1|23"},
+    MoveCase{"RightOnSelectionToItsEnd",  "1]23[", CaretMove::Right, false, "123|"},
+    MoveCase{"RightOnSelectionCaretLast", "[12]3", CaretMove::Right, false, "12|3"},
+    MoveCase{"HomeOnSelection",           "1[23]", CaretMove::Home,  false, "|123"}
 ), rownames::ByName());
 // clang-format on
 
@@ -84,6 +90,49 @@ INSTANTIATE_TEST_SUITE_P(Words, CaretMoves, testing::Values(
     MoveCase{"WordLeftToSpace",         "12 3|4", CaretMove::WordLeft,  false, "12 |34"},
     MoveCase{"WordLeftOverSpace",       "12 |34", CaretMove::WordLeft,  false, "|12 34"},
     MoveCase{"WordRightPastSpace",      "1|2 34", CaretMove::WordRight, false, "12 |34"}
+), rownames::ByName());
+// clang-format on
+
+// --- what a change of caret or selection reports ----------------------------------------------
+
+// The view repaints and tells assistive technology from these reports alone; an empty selection
+// is one and the same wherever the caret is.
+struct ReportCase {
+    const char *name;
+    const char *before;
+    qsizetype anchor, caret; // selected next
+    const char *after;
+    bool caretMoved, selectionChanged;
+};
+
+void PrintTo(const ReportCase &c, std::ostream *os)
+{
+    *os << c.before << " select " << c.anchor << ".." << c.caret << " -> " << c.after;
+}
+
+class Reporting : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reporting, TellsWhatMoved)
+{
+    const ReportCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    const field::EditorChange change = editor.select(c.anchor, c.caret);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_FALSE(change.textChanged);
+    EXPECT_EQ(change.caretMoved, c.caretMoved);
+    EXPECT_EQ(change.selectionChanged, c.selectionChanged);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Select, Reporting, testing::Values(
+    ReportCase{"Nothing",                  "12|3",  2, 2, "12|3",  false, false},
+    ReportCase{"CaretAlone",               "1|23",  2, 2, "12|3",  true,  false},
+    ReportCase{"AnchorAloneShrinks",       "1[23]", 2, 3, "12[3]", false, true},
+    ReportCase{"AnchorAloneGrows",         "1[23]", 0, 3, "[123]", false, true},
+    ReportCase{"AnchorAloneSelects",       "12|3",  0, 2, "[12]3", false, true},
+    ReportCase{"AnchorAloneClears",        "1]23[", 1, 1, "1|23",  false, true},
+    ReportCase{"SameRangeOtherWay",        "1[23]", 3, 1, "1]23[", true,  false},
+    ReportCase{"CaretAloneExtends",        "1[2]3", 1, 3, "1[23]", true,  true}
 ), rownames::ByName());
 // clang-format on
 
