@@ -137,9 +137,12 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 
 void TIntSpinEdit::stepBy(int amount)
 {
+    const std::int32_t before = core::readFieldValue(editor_.text()).value;
     finishChange(editor_.step(amount, bounds_));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
+    const std::int32_t after = core::readFieldValue(editor_.text()).value;
+    // A step at a bound changes nothing a listener could hear.
+    if (after != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
 }

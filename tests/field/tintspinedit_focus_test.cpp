@@ -283,9 +283,15 @@ void FieldFocusTest::stepTellsAccessibility()
     QTest::mouseClick(field_, Qt::LeftButton, {}, inButton(field_->spinButtonRect(), -3, -3));
     QTest::keyClick(field_, Qt::Key_PageUp);
     QTest::keyClick(field_, Qt::Key_8); // typing is not a step
+    field_->setText(QStringLiteral("100"));
+    QTest::keyClick(field_, Qt::Key_Up); // at the maximum: the value stays
+    field_->setText(QStringLiteral("-0"));
+    QTest::keyClick(field_, Qt::Key_Down); // "0": another text, the same value
+    field_->setText(QStringLiteral("150"));
+    QTest::keyClick(field_, Qt::Key_Up); // down to the maximum is a change
     setPlatformAccessibilityActive(false);
 
-    QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15}));
+    QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15, 100}));
 }
 
 // Screen readers follow the caret and hear what becomes selected.
