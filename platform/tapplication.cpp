@@ -46,6 +46,11 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(withScreenScalingPolicy(argc), argv)
 {
     Application = this;
+    core::setUncaughtErrorHandler([] {
+        if (!Application)
+            throw;
+        Application->HandleException();
+    });
     // Forms ask for the classic dialog font; use a metric-compatible face where it is missing.
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"),
@@ -68,8 +73,10 @@ TApplication::TApplication(int &argc, char **argv)
 TApplication::~TApplication()
 {
     destroyForms();
-    if (Application == this)
+    if (Application == this) {
+        core::setUncaughtErrorHandler(nullptr);
         Application = nullptr;
+    }
 }
 
 void TApplication::Initialize() {}
@@ -84,9 +91,9 @@ void TApplication::SetTitle(const QString &title)
     setApplicationDisplayName(title);
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form)
+void TApplication::adoptForm(std::unique_ptr<TForm> form, std::function<void()> forget)
 {
-    forms_.push_back(std::move(form));
+    forms_.push_back({std::move(form), std::move(forget)});
 }
 
 void TApplication::Run()
@@ -136,8 +143,10 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
 void TApplication::destroyForms()
 {
     // Newest first: the main form, created first, goes last.
-    while (!forms_.empty())
+    while (!forms_.empty()) {
+        forms_.back().forget();
         forms_.pop_back();
+    }
 }
 
 void TApplication::ShowException(const QString &message)
@@ -174,13 +183,6 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         HandleException();
     }
     return true;
-}
-
-void platform::handOverException()
-{
-    if (!Application)
-        throw;
-    Application->HandleException();
 }
 
 // The mouse wheel acts on the control that has the keyboard focus, wherever the pointer is.
