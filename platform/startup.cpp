@@ -3,6 +3,7 @@
 
 #include "platform/commandline.h"
 #include "platform/errortext.h"
+#include "platform/sessionend.h"
 #include "platform/tapplication.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,7 @@ int answer(const std::string &text)
 
 int runProgram(int &argc, char **argv, const Identity &identity, const std::function<void()> &body)
 {
+    ignoreStraySignals();
     const LaunchRequest request = readCommandLine(argc, argv, identity);
     switch (request.action) {
     case LaunchRequest::Action::Help:

@@ -34,6 +34,21 @@ int &withScreenScalingPolicy(int &argc)
     return argc;
 }
 
+// Rejects the modal boxes open, the innermost first; whether there was any.
+bool closeModalBoxes()
+{
+    bool closed = false;
+    QWidget *previous = nullptr;
+    while (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        if (box == previous) // it refused to close
+            break;
+        previous = box;
+        box->reject();
+        closed = true;
+    }
+    return closed;
+}
+
 void cancelMouseCapture()
 {
     if (QWidget *grabber = QWidget::mouseGrabber())
@@ -57,14 +72,14 @@ TApplication::TApplication(int &argc, char **argv)
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
     platform::endSessionOnSignals(this, [] {
+        // Every box open is answered as by its Cancel first: an error box in the middle of
+        // the run, or the box of a failed start-up before the event loop runs (the program
+        // then ends with 1 as after its OK).
+        const bool boxClosed = closeModalBoxes();
         if (Application && Application->running_) {
             if (TForm *main = Application->MainForm())
                 main->close();
-        } else if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            // The box of a failed start-up, before the event loop runs: the program then ends
-            // with 1 as after its OK.
-            box->reject();
-        } else {
+        } else if (!boxClosed) {
             QCoreApplication::quit();
         }
     });
