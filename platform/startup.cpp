@@ -3,6 +3,7 @@
 
 #include "platform/commandline.h"
 #include "platform/errortext.h"
+#include "platform/resourcelimits.h"
 #include "platform/sessionend.h"
 #include "platform/tapplication.h"
 
@@ -16,12 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <exception>
-#include <sys/resource.h>
 #include <typeinfo>
-#include <unistd.h>
 
 namespace platform {
 
@@ -92,80 +90,6 @@ void releaseHeldMessages()
     firstReason().clear();
 }
 
-// File descriptors the program needs besides those open when it starts: the display connection,
-// the session and accessibility buses, the event loops' wake-up pipes and event counters, fonts
-// and plugins while they are read; with room to spare. Short of them, GLib aborts the process.
-constexpr rlim_t kFileDescriptorsNeeded = 28;
-
-rlim_t openFileDescriptors()
-{
-    rlim_t count = 0;
-    if (DIR *folder = ::opendir("/proc/self/fd")) {
-        while (const dirent *entry = ::readdir(folder))
-            count += entry->d_name[0] != '.' ? 1 : 0;
-        ::closedir(folder);
-        return count - 1; // the folder's own
-    }
-    return 3; // too few to open it: no more than the standard three
-}
-
-// Raises the soft limit on file descriptors where the program needs more, up to the hard limit;
-// why it cannot start if that is not enough, or nothing.
-QString fileDescriptorShortage()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return {};
-    const rlim_t needed = openFileDescriptors() + kFileDescriptorsNeeded;
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
-        return {};
-    const rlim_t allowed = limit.rlim_cur;
-    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= needed) {
-        limit.rlim_cur = needed;
-        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0)
-            return {};
-    }
-    return QStringLiteral("only %1 file descriptors allowed (ulimit -n), %2 needed")
-        .arg(allowed)
-        .arg(needed);
-}
-
-// Address space the program needs besides what is mapped when it starts (its libraries), with
-// room for a long text and the threads Qt starts. Short of it, Qt's X11 and D-Bus threads fail in
-// ways that hang the start instead of ending it.
-constexpr rlim_t kAddressSpaceNeeded = rlim_t{80} << 20;
-
-rlim_t mappedAddressSpace()
-{
-    long pages = 0;
-    if (std::FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// As fileDescriptorShortage(), for the address space (ulimit -v).
-QString addressSpaceShortage()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return {};
-    const rlim_t needed = mappedAddressSpace() + kAddressSpaceNeeded;
-    if (limit.rlim_cur >= needed)
-        return {};
-    const rlim_t allowed = limit.rlim_cur;
-    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= needed) {
-        limit.rlim_cur = needed;
-        if (::setrlimit(RLIMIT_AS, &limit) == 0)
-            return {};
-    }
-    return QStringLiteral("only %1 KiB of address space allowed (ulimit -v), %2 KiB needed")
-        .arg(allowed >> 10)
-        .arg(needed >> 10);
-}
-
 QString demangled(const char *name)
 {
     int status = 0;
@@ -231,10 +155,8 @@ int runProgram(int &argc, char **argv, const Identity &identity, const std::func
     QCoreApplication::setApplicationName(QString::fromUtf8(identity.executable));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(identity.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
-    for (QString (*shortage)() : {fileDescriptorShortage, addressSpaceShortage}) {
-        if (const QString reason = shortage(); !reason.isEmpty())
-            endWithOneLine("cannot start", reason);
-    }
+    if (const QString shortage = resourceShortage(); !shortage.isEmpty())
+        endWithOneLine("cannot start", shortage);
     holdingMessages = true;
     previousHandler = qInstallMessageHandler(programMessageHandler);
     try {
