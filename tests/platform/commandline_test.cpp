@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadCommandLine, testing::Values(
     Case{{"--version=2"},                              Action::Refuse,  false, {}, "unknown option '--version=2'"},
     Case{{"--minimized", "-platform"},                 Action::Refuse,  false, {}, "option '-platform' needs a value"},
     Case{{"boards.txt"},                               Action::Refuse,  false, {}, "unexpected argument 'boards.txt'"},
-    Case{{"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"}
+    Case{{"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"},
+    Case{{"two\nlines"},                               Action::Refuse,  false, {}, "unexpected argument 'two\\nlines'"},
+    Case{{"--red\x1b[31m\t"},                          Action::Refuse,  false, {}, "unknown option '--red\\x1b[31m\\t'"},
+    Case{{"-platform\r"},                              Action::Refuse,  false, {}, "unknown option '-platform\\r'"}
 ));
 // clang-format on
 
