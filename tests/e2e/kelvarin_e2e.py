@@ -406,6 +406,24 @@ class Desktop:
 
     # -- windows ------------------------------------------------------------------------------
 
+    def windows_report(self, pid):
+        """What the X server and the window manager hold of a process's windows: each one's
+        map state, name and window-manager state, the managed clients, the manager's log."""
+        lines = []
+        ids = self.output(["xdotool", "search", "--all", "--pid", str(pid), "--name", ""],
+                          check_status=False).split()
+        for window in ids:
+            info = self.output(["xwininfo", "-id", window], check_status=False)
+            state = next((l.strip() for l in info.splitlines() if "Map State" in l), "?")
+            props = self.output(["xprop", "-id", window, "WM_NAME", "WM_STATE", "_NET_WM_STATE",
+                                 "WM_HINTS"], check_status=False)
+            lines.append(f"window {window}: {state}; " + "; ".join(
+                l.strip() for l in props.splitlines() if l.strip()))
+        lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
+                                 check_status=False).strip())
+        lines.append("openbox log: " + (self._read_log("openbox.log") or "(empty)"))
+        return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
+
     def frame_of(self, window):
         """The window manager's frame around a client window: its top-level ancestor."""
         current = window
@@ -503,9 +521,12 @@ class Kelvarin:
         except Failure as failure:
             if self.process.poll() is not None:
                 raise
-            # Still running but no window: what was it doing?
+            # Still running but no window: what was it doing, and what do the X server and
+            # the window manager hold of it?
             raise Failure(f"{failure}\n--- its stderr so far:\n{self.stderr()}\n"
-                          f"--- its threads:\n{stacks_of(self.process.pid)}") from None
+                          f"--- its threads:\n{stacks_of(self.process.pid)}\n"
+                          f"--- its windows:\n{desktop.windows_report(self.process.pid)}"
+                          ) from None
 
     def _find_window(self):
         if self.process.poll() is not None:
