@@ -5,7 +5,6 @@
 #include "field/tintspineditaccessible.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QFocusEvent>
 
 namespace {
@@ -35,17 +34,9 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
         try {
             repeatStep();
         } catch (...) {
-            field::detail::handOverException();
+            core::handOverException();
         }
     });
-}
-
-void field::detail::handOverException()
-{
-    QObject *application = QCoreApplication::instance();
-    if (!application ||
-        !QMetaObject::invokeMethod(application, "HandleException", Qt::DirectConnection))
-        throw;
 }
 
 field::EditMode TIntSpinEdit::editMode()
@@ -167,7 +158,7 @@ try {
     finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
     update(); // the selection shows only with the focus
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
@@ -181,7 +172,7 @@ try {
         commit();
     update();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::restartCaretBlink()
@@ -202,5 +193,5 @@ try {
     }
     QWidget::changeEvent(event);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

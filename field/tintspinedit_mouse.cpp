@@ -30,7 +30,7 @@ try {
     selecting_ = true;
     finishChange(editor_.setCaret(positionAt(at.x()), event->modifiers() & Qt::ShiftModifier));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
@@ -46,7 +46,7 @@ try {
     if (selecting_ && (event->buttons() & Qt::LeftButton))
         finishChange(editor_.setCaret(positionAt(at.x()), true));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -60,7 +60,7 @@ try {
     if (event->button() == Qt::RightButton && textAreaRect().contains(at))
         popupContextMenu(event->globalPosition().toPoint());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -74,7 +74,7 @@ try {
     selecting_ = false;
     finishChange(editor_.selectAll());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::wheelEvent(QWheelEvent *event)
@@ -99,7 +99,7 @@ try {
     }
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -116,7 +116,7 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
             try {
                 act();
             } catch (...) {
-                field::detail::handOverException();
+                core::handOverException();
             }
         });
     };
@@ -146,5 +146,5 @@ try {
         popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

@@ -209,7 +209,7 @@ try {
     painter.restore();
     drawSpinButton(painter);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::drawSpinButton(QPainter &painter) const

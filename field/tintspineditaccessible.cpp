@@ -14,7 +14,7 @@ template <typename Edit> void guarded(Edit &&edit)
     try {
         edit();
     } catch (...) {
-        field::detail::handOverException();
+        core::handOverException();
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tcontrols.h"
 
-#include "platform/tapplication.h"
+#include "core/errorhandoff.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,7 +48,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
         try {
             emit OnClick();
         } catch (...) {
-            platform::handOverException();
+            core::handOverException();
         }
     });
 }
@@ -66,7 +66,7 @@ try {
     }
     QPushButton::mousePressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
@@ -91,7 +91,7 @@ try {
     }
     QPushButton::keyPressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::paintEvent(QPaintEvent *)
@@ -136,7 +136,7 @@ try {
     if (hasFocus())
         drawFocusRect(painter, caption.adjusted(4, 4, -4, -4), colors.color(QPalette::ButtonText));
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
@@ -154,7 +154,7 @@ try {
                   colors.color(QPalette::Midlight));
     }
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TEdit::SetText(const QString &text)

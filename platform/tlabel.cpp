@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tcontrols.h"
 
-#include "platform/tapplication.h"
+#include "core/errorhandoff.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -111,5 +111,5 @@ try {
         painter.setClipRect(area, Qt::IntersectClip);
     layout.draw(&painter, origin);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }

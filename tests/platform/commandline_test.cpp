@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadCommandLine, testing::Values(
     Case{"VersionWithValue",        {"--version=2"},                              Action::Refuse,  false, {}, "unknown option '--version=2'"},
     Case{"MissingValue",            {"--minimized", "-platform"},                 Action::Refuse,  false, {}, "option '-platform' needs a value"},
     Case{"FileArgument",            {"boards.txt"},                               Action::Refuse,  false, {}, "unexpected argument 'boards.txt'"},
-    Case{"LoneDash",                {"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"}
+    Case{"LoneDash",                {"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"},
+    Case{"NewlineEscaped",          {"two\nlines"},                               Action::Refuse,  false, {}, "unexpected argument 'two\\nlines'"},
+    Case{"EscapeSequenceEscaped",   {"--red\x1b[31m\t"},                          Action::Refuse,  false, {}, "unknown option '--red\\x1b[31m\\t'"},
+    Case{"CarriageReturnEscaped",   {"-platform\r"},                              Action::Refuse,  false, {}, "unknown option '-platform\\r'"}
 ), rownames::ByName());
 // clang-format on
 
