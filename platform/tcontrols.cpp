@@ -26,6 +26,12 @@ void drawFocusRect(QPainter &painter, const QRect &r, const QColor &color)
 
 } // namespace
 
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+}
+
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
