@@ -3,6 +3,7 @@
 
 #include "field/tintspinedit.h"
 
+#include "field/classicedges.h"
 #include "field/tintspinedit_internal.h"
 
 #include <QGlyphRun>
@@ -10,43 +11,6 @@
 #include <QPainterPath>
 
 #include <algorithm>
-
-namespace {
-
-// The classic two-pixel edge of a box, drawn pixel for pixel as Qt's qDrawWinPanel and
-// qDrawWinButton draw it, in solid rectangles instead of polylines (several times cheaper). The
-// outer ring is coloured on its top and left by the first role and on its bottom and right by the
-// second, the inner ring by the third and fourth; the inside is filled. A box of 4 pixels or less
-// across gets the outer ring only.
-struct Shades {
-    QPalette::ColorRole outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
-};
-constexpr Shades kSunkenPanel{QPalette::Dark, QPalette::Light, QPalette::Shadow,
-                              QPalette::Midlight};
-constexpr Shades kRaisedButton{QPalette::Light, QPalette::Shadow, QPalette::Button, QPalette::Dark};
-constexpr Shades kPressedButton{QPalette::Shadow, QPalette::Light, QPalette::Dark,
-                                QPalette::Button};
-
-void drawShades(QPainter &painter, QRect box, const QPalette &pal, const Shades &shades,
-                const QBrush &fill)
-{
-    auto ring = [&](QPalette::ColorRole topLeftRole, QPalette::ColorRole bottomRightRole) {
-        const QColor topLeft = pal.color(topLeftRole);
-        const QColor bottomRight = pal.color(bottomRightRole);
-        painter.fillRect(box.left(), box.top(), std::max(1, box.width() - 1), 1, topLeft);
-        painter.fillRect(box.left(), box.top() + 1, 1, box.height() - 2, topLeft);
-        painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
-        painter.fillRect(box.right(), box.top(), 1, box.height() - 1, bottomRight);
-    };
-    ring(shades.outerTopLeft, shades.outerBottomRight);
-    if (box.width() <= 4 || box.height() <= 4)
-        return;
-    box.adjust(1, 1, -1, -1);
-    ring(shades.innerTopLeft, shades.innerBottomRight);
-    painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
-}
-
-} // namespace
 
 QSize TIntSpinEdit::sizeHint() const
 {
@@ -159,8 +123,8 @@ void TIntSpinEdit::paintEvent(QPaintEvent *)
 try {
     QPainter painter(this);
     const QPalette &pal = palette();
-    drawShades(painter, rect(), pal, kSunkenPanel,
-               pal.brush(isEnabled() ? QPalette::Base : QPalette::Window));
+    const QBrush background = pal.brush(isEnabled() ? QPalette::Base : QPalette::Window);
+    classic::drawEdge(painter, rect(), pal, classic::Edge::SunkenPanel, &background);
 
     const QRect area = textAreaRect();
     painter.save();
@@ -245,15 +209,17 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(path, arrow);
     };
 
+    const QBrush face = pal.brush(QPalette::Button);
+    constexpr classic::Edge raised = classic::Edge::RaisedButton;
+    constexpr classic::Edge pressed = classic::Edge::PressedButton;
+
     painter.save();
     if (split_ == field::SpinSplit::Halves) {
         const QRect upper(button.left(), button.top(), button.width(), button.height() / 2);
         const QRect lower(button.left(), upper.bottom() + 1, button.width(),
                           button.height() - upper.height());
-        drawShades(painter, upper, pal, upDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
-        drawShades(painter, lower, pal, downDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
+        classic::drawEdge(painter, upper, pal, upDown ? pressed : raised, &face);
+        classic::drawEdge(painter, lower, pal, downDown ? pressed : raised, &face);
         const QPointF shift = upDown ? QPointF(1, 1) : QPointF();
         arrowAt(QRectF(upper).center() + shift, true);
         arrowAt(QRectF(lower).center() + (downDown ? QPointF(1, 1) : QPointF()), false);
@@ -262,7 +228,7 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
     }
 
     // One raised square split along the diagonal from its lower-left to its upper-right corner.
-    drawShades(painter, button, pal, kRaisedButton, pal.brush(QPalette::Button));
+    classic::drawEdge(painter, button, pal, raised, &face);
     painter.setRenderHint(QPainter::Antialiasing, true);
     auto triangle = [&](bool upper) {
         QPainterPath path;
