@@ -25,6 +25,7 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setBackgroundRole(QPalette::Base);
+    geometry_.setFont(font());
     caretTimer_.setInterval(caretBlinkRate_);
     connect(&caretTimer_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
@@ -103,7 +104,7 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     if (!change.any())
         return;
     if (change.textChanged)
-        layoutValid_ = false;
+        geometry_.textChanged(change.previousText, editor_.text());
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
@@ -187,7 +188,7 @@ void TIntSpinEdit::restartCaretBlink()
 void TIntSpinEdit::changeEvent(QEvent *event)
 try {
     if (event->type() == QEvent::FontChange) {
-        layoutValid_ = false; // measured anew in the new font
+        geometry_.setFont(font()); // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }

@@ -143,7 +143,7 @@ void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 try {
     // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
     if (event->reason() != QContextMenuEvent::Mouse)
-        popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
+        popupContextMenu(mapToGlobal(QPoint(characterRect(editor_.caret()).left(), height() / 2)));
     event->accept();
 } catch (...) {
     core::handOverException();
