@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 
+#include <algorithm>
+
 namespace {
 
 field::EditMode sharedEditMode = field::EditMode::Insert;
@@ -69,6 +71,12 @@ std::int32_t TIntSpinEdit::Value()
 void TIntSpinEdit::SetValue(int value)
 {
     setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::commitValue(int value)
+{
+    SetValue(std::clamp(value, bounds_.min, std::max(bounds_.min, bounds_.max)));
+    commit();
 }
 
 void TIntSpinEdit::setText(const QString &text)
