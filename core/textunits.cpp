@@ -121,4 +121,13 @@ std::optional<TextRange> textUnitRange(QStringView text, qsizetype offset, TextU
     return unitAt;
 }
 
+QString textUnitText(const QString &text, int offset, TextUnit unit, TextSide side, int *start,
+                     int *end)
+{
+    const auto range = textUnitRange(text, offset == -1 ? text.size() : offset, unit, side);
+    *start = range ? int(range->start) : -1;
+    *end = range ? int(range->end) : -1;
+    return range ? text.mid(range->start, range->end - range->start) : QString();
+}
+
 } // namespace core

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -41,5 +42,11 @@ struct TextRange {
 // None when the offset lies outside 0..text.size(). The time is linear in the text's length.
 std::optional<TextRange> textUnitRange(QStringView text, qsizetype offset, TextUnit unit,
                                        TextSide side);
+
+// The same as read by an accessibility interface: the unit's text, with its offsets in *start
+// and *end. The offset -1 means the text's end; another offset outside the text gives no text
+// and -1 for both offsets.
+QString textUnitText(const QString &text, int offset, TextUnit unit, TextSide side, int *start,
+                     int *end);
 
 } // namespace core

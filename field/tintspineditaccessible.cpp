@@ -39,19 +39,6 @@ core::TextUnit textUnitOf(QAccessible::TextBoundaryType boundary)
     }
 }
 
-// The unit of `text` on one side of `offset` (-1: the text's end); an offset outside the text
-// gives no text and -1 for both offsets.
-QString textUnit(const QString &text, int offset, QAccessible::TextBoundaryType boundary,
-                 core::TextSide side, int *startOffset, int *endOffset)
-{
-    if (offset == -1)
-        offset = int(text.size());
-    const auto range = core::textUnitRange(text, offset, textUnitOf(boundary), side);
-    *startOffset = range ? int(range->start) : -1;
-    *endOffset = range ? int(range->end) : -1;
-    return range ? text.mid(range->start, range->end - range->start) : QString();
-}
-
 } // namespace
 
 TIntSpinEditAccessible::TIntSpinEditAccessible(TIntSpinEdit *field)
@@ -235,23 +222,23 @@ QString TIntSpinEditAccessible::textBeforeOffset(int offset,
                                                  QAccessible::TextBoundaryType boundaryType,
                                                  int *startOffset, int *endOffset) const
 {
-    return textUnit(field()->text(), offset, boundaryType, core::TextSide::Before, startOffset,
-                    endOffset);
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
+                              core::TextSide::Before, startOffset, endOffset);
 }
 
 QString TIntSpinEditAccessible::textAfterOffset(int offset,
                                                 QAccessible::TextBoundaryType boundaryType,
                                                 int *startOffset, int *endOffset) const
 {
-    return textUnit(field()->text(), offset, boundaryType, core::TextSide::After, startOffset,
-                    endOffset);
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
+                              core::TextSide::After, startOffset, endOffset);
 }
 
 QString TIntSpinEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
-    return textUnit(field()->text(), offset, boundaryType, core::TextSide::At, startOffset,
-                    endOffset);
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType), core::TextSide::At,
+                              startOffset, endOffset);
 }
 
 void TIntSpinEditAccessible::deleteText(int startOffset, int endOffset)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tapplication.h"
 
+#include "platform/accessibility.h"
 #include "platform/errortext.h"
 #include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
@@ -51,6 +52,7 @@ TApplication::TApplication(int &argc, char **argv)
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
+    platform::setUpAccessibility();
     platform::endSessionOnSignals(this, [] {
         if (Application && Application->running_) {
             if (TForm *main = Application->MainForm())
