@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QFocusEvent>
 
+#include <algorithm>
+
 namespace {
 
 field::EditMode sharedEditMode = field::EditMode::Insert;
@@ -61,6 +63,12 @@ std::int32_t TIntSpinEdit::Value()
 void TIntSpinEdit::SetValue(int value)
 {
     setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::commitValue(int value)
+{
+    SetValue(std::clamp(value, bounds_.min, std::max(bounds_.min, bounds_.max)));
+    commit();
 }
 
 void TIntSpinEdit::setText(const QString &text)

@@ -4,11 +4,14 @@
 #include "core/errorhandoff.h"
 #include "field/classicedges.h"
 #include "platform/tapplication.h"
+#include "platform/teditaccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,7 +137,11 @@ try {
     core::handOverException();
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    static const bool accessibleInstalled = (TEditAccessible::install(), true);
+    Q_UNUSED(accessibleInstalled);
+}
 
 void TEdit::paintEvent(QPaintEvent *event)
 try {
@@ -157,4 +164,18 @@ void TEdit::SetText(const QString &text)
     // The box shows a new text from its first character, with the caret before it; Qt would
     // leave the caret at the end and scroll a long text to show that end instead.
     setCursorPosition(0);
+}
+
+QRect TEdit::characterRect(int position) const
+{
+    // QLineEdit tells where it draws only its caret: its cursor rectangle reaches 5 pixels left
+    // of the caret's column. The text's origin follows from that, scrolled as it is drawn.
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = displayText();
+    const QRect caret = cursorRect();
+    const int origin = caret.x() + 5 - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int bounded = std::clamp(position, 0, int(shown.size()));
+    const int left = origin + metrics.horizontalAdvance(shown.left(bounded));
+    const int width = bounded < shown.size() ? metrics.horizontalAdvance(shown.mid(bounded, 1)) : 1;
+    return {left, caret.y(), std::max(1, width), metrics.height()};
 }
