@@ -137,11 +137,14 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 
 void TIntSpinEdit::stepBy(int amount)
 {
-    const std::int32_t before = core::readFieldValue(editor_.text()).value;
+    // The value is announced only when it changed: a step at a bound changes nothing to hear.
+    const bool listened = QAccessible::isActive();
+    const std::int32_t before = listened ? core::readFieldValue(editor_.text()).value : 0;
     finishChange(editor_.step(amount, bounds_));
+    if (!listened)
+        return;
     const std::int32_t after = core::readFieldValue(editor_.text()).value;
-    // A step at a bound changes nothing a listener could hear.
-    if (after != before && QAccessible::isActive()) {
+    if (after != before) {
         QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
