@@ -7,6 +7,7 @@
 
 #include "platform/startup.h"
 #include "platform/tapplication.h"
+#include "selfprogram.h"
 
 #include <QProcess>
 #include <QTest>
@@ -30,7 +31,7 @@ void startAThread()
     thread->wait(); // never returns if the failure went unnoticed
 }
 
-int runScenario(int argc, char **argv, const QByteArray &when)
+int runScenario(int &argc, char **argv, const QByteArray &when)
 {
     const platform::Identity identity{"startup_thread_test", "Test", "1.0", "org.example.Test"};
     return platform::runProgram(argc, argv, identity, [&when] {
@@ -71,8 +72,7 @@ void StartupThreadTest::threadThatCannotBeCreated()
     QFETCH(QByteArray, when);
     QFETCH(QByteArray, line);
     QProcess program;
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--program"), QString::fromLatin1(when)});
+    selfprogram::start(program, when);
     QVERIFY2(program.waitForFinished(30000), "still running 30 s after its start");
     QList<QByteArray> ours; // the program's own lines, not the environment's warnings
     for (const QByteArray &each : program.readAllStandardError().trimmed().split('\n'))
@@ -86,14 +86,7 @@ void StartupThreadTest::threadThatCannotBeCreated()
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--program") {
-        const QByteArray when = argv[2];
-        argc = 1;
-        return runScenario(argc, argv, when);
-    }
-    QCoreApplication application(argc, argv);
-    StartupThreadTest test;
-    return QTest::qExec(&test, argc, argv);
+    return selfprogram::main<StartupThreadTest>(argc, argv, runScenario);
 }
 
 #include "startup_thread_test.moc"
