@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,7 +61,8 @@ public:
     const std::vector<UndoEntry> &undoHistory() const { return undo_; }
     bool canUndo() const { return !undo_.empty(); }
 
-    // Every operation below reports what it changed. A refused edit changes nothing.
+    // Every operation below reports what it changed. A refused edit changes nothing, nor does
+    // one that runs out of memory (its std::bad_alloc goes on to the caller).
 
     // --- the user's edits ---
 
@@ -116,6 +118,11 @@ private:
     bool typeCharacter(QChar c, EditMode mode);
     bool insertAccepted(const QString &insertion, EditMode mode, bool record);
     void removeRange(qsizetype from, qsizetype to, bool record);
+    UndoEntry deletionEntry(qsizetype from, qsizetype to) const;
+    // Room for that many more undo entries, so that recording them cannot fail.
+    void makeRoomForUndo(std::size_t entries);
+    // Runs `edit`; if it throws (out of memory), puts the caret and anchor back first.
+    template <typename Edit> bool keepingSelectionOnFailure(const State &before, Edit edit);
     bool wouldPrecedeNewMinus(const UndoEntry &deletion, EditMode mode) const;
     bool removeSelection();
     void placeCaret(qsizetype position, bool extendSelection);
