@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QFocusEvent>
 
+#include <algorithm>
+
 namespace {
 
 field::EditMode sharedEditMode = field::EditMode::Insert;
@@ -25,6 +27,7 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setBackgroundRole(QPalette::Base);
+    geometry_.setFont(font());
     caretTimer_.setInterval(caretBlinkRate_);
     connect(&caretTimer_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
@@ -60,6 +63,12 @@ std::int32_t TIntSpinEdit::Value()
 void TIntSpinEdit::SetValue(int value)
 {
     setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::commitValue(int value)
+{
+    SetValue(std::clamp(value, bounds_.min, std::max(bounds_.min, bounds_.max)));
+    commit();
 }
 
 void TIntSpinEdit::setText(const QString &text)
@@ -103,7 +112,7 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     if (!change.any())
         return;
     if (change.textChanged)
-        layoutValid_ = false;
+        geometry_.textChanged(change.previousText, editor_.text());
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
@@ -128,9 +137,12 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 
 void TIntSpinEdit::stepBy(int amount)
 {
+    const std::int32_t before = core::readFieldValue(editor_.text()).value;
     finishChange(editor_.step(amount, bounds_));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
+    const std::int32_t after = core::readFieldValue(editor_.text()).value;
+    // A step at a bound changes nothing a listener could hear.
+    if (after != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -184,7 +196,7 @@ void TIntSpinEdit::restartCaretBlink()
 void TIntSpinEdit::changeEvent(QEvent *event)
 try {
     if (event->type() == QEvent::FontChange) {
-        layoutValid_ = false; // measured anew in the new font
+        geometry_.setFont(font()); // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }

@@ -84,7 +84,11 @@ try {
         event->ignore();
         return;
     }
-    wheelRemainder_ += event->angleDelta().y();
+    // The wheel's rotation steps whatever modifier is held. With Alt, Qt's X11 platform reports
+    // the rotation as horizontal (it swaps the axes); a tilt without Alt does not step.
+    const QPoint delta = event->angleDelta();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    wheelRemainder_ += alt && delta.y() == 0 ? delta.x() : delta.y();
     while (wheelRemainder_ >= field::detail::kWheelNotch) {
         wheelRemainder_ -= field::detail::kWheelNotch;
         stepBy(lineSize_);
@@ -139,7 +143,7 @@ void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 try {
     // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
     if (event->reason() != QContextMenuEvent::Mouse)
-        popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
+        popupContextMenu(mapToGlobal(QPoint(characterRect(editor_.caret()).left(), height() / 2)));
     event->accept();
 } catch (...) {
     core::handOverException();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tapplication.h"
 
+#include "platform/accessibility.h"
 #include "platform/errortext.h"
 #include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
@@ -71,6 +72,7 @@ TApplication::TApplication(int &argc, char **argv)
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
+    platform::setUpAccessibility();
     platform::endSessionOnSignals(this, [] {
         // Every box open is answered as by its Cancel first: an error box in the middle of
         // the run, or the box of a failed start-up before the event loop runs (the program
