@@ -36,8 +36,10 @@ for name in "${targets[@]}"; do
     mkdir -p "$work" "$findings"
     start=$(date +%s)
     before=$(ls "$findings" | wc -l)
+    dictionary=()
+    [[ -f fuzz/$name.dict ]] && dictionary=(-dict="fuzz/$name.dict")
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+        "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" "${dictionary[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
         >"$log" 2>&1; then
         result=clean

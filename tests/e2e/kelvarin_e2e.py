@@ -254,13 +254,41 @@ class Desktop:
         # The session bus first: with DISPLAY set and no bus address, libdbus would
         # autolaunch a bus of its own that outlives the run.
         self.start_session_bus()
-        self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
-                   stderr=subprocess.STDOUT)
+        self.window_manager = self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
+                                         stderr=subprocess.STDOUT)
         poll("openbox to manage the screen",
              lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                 check_status=False))
+        self.wait_for_window_manager()
         if self.accessibility:
             self.start_accessibility_bus()
+
+    def wait_for_window_manager(self):
+        """Returns once openbox manages new windows.
+
+        openbox marks the screen as its own (_NET_SUPPORTING_WM_CHECK) before it has started
+        up. A window that asks to be mapped in between may stay unmapped for good: openbox
+        idles in its main loop with the map request read but not handled (no WM_STATE, not in
+        _NET_CLIENT_LIST), until some other event wakes it. So a probe window must be managed
+        first, and openbox is woken by a property change on the root window meanwhile."""
+        title = f"probe-{self.tag}"
+        probe = self.spawn(["xmessage", "-title", title, "-geometry", "+0+0", "probe"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def managed():
+                self.output(["xprop", "-root", "-f", "_KELVARIN_E2E_WAKE", "32c", "-set",
+                             "_KELVARIN_E2E_WAKE", "1"])
+                return self.output(["xdotool", "search", "--all", "--onlyvisible", "--name",
+                                    f"^{title}$"], check_status=False).strip()
+
+            poll("openbox to manage a window", managed)
+        except Failure as failure:
+            raise Failure(f"{failure}\n--- the probe's windows:\n"
+                          f"{self.windows_report(probe.pid)}\n--- openbox's threads:\n"
+                          f"{stacks_of(self.window_manager.pid)}") from None
+        probe.terminate()
+        probe.wait(timeout=10)
+        self.children.remove(probe)
 
     def start_x_server(self):
         """Xvfb on the first free display, which it reports itself; sets DISPLAY."""
