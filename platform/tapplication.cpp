@@ -2,11 +2,11 @@
 #include "platform/tapplication.h"
 
 #include "platform/errortext.h"
+#include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
 #include "platform/sessionend.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QFont>
 #include <QMessageBox>
 #include <QTimer>
@@ -107,11 +107,8 @@ try {
     iconLoaded_ = true;
     if (TForm *main = MainForm())
         main->removeEventFilter(this);
-    // The program's icon images, one PNG per size, live under :/MAINICON.
-    QIcon icon;
-    const QDir images(QStringLiteral(":/MAINICON"));
-    for (const QString &name : images.entryList(QDir::Files))
-        icon.addFile(images.filePath(name));
+    // The program's icon images, prepared at build time, live under :/MAINICON.
+    const QIcon icon = platform::resourceIcon(QStringLiteral(":/MAINICON"));
     if (!icon.isNull())
         setWindowIcon(icon);
 } catch (...) {

@@ -47,8 +47,8 @@ public:
     // How long after the main form's first paint the windows get the application icon: a fifth
     // of a second unless set otherwise. The icon is for the window manager's frame and the task
     // bar, which show it a moment after the window's first picture in any case; given at once,
-    // its images (some 340 KB for the six sizes offered to the window manager) are decoded,
-    // converted and sent while that picture is still on its way to the screen, and delay it.
+    // its images (some 340 KB for the six sizes offered to the window manager) are converted
+    // and sent while that picture is still on its way to the screen, and delay it.
     std::chrono::milliseconds IconDelay() const { return iconDelay_; }
     void SetIconDelay(std::chrono::milliseconds delay) { iconDelay_ = delay; }
 
