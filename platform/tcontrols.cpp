@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tcontrols.h"
 
+#include "core/errorhandoff.h"
 #include "field/classicedges.h"
 #include "platform/tapplication.h"
+#include "platform/teditaccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +47,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
         try {
             emit OnClick();
         } catch (...) {
-            platform::handOverException();
+            core::handOverException();
         }
     });
 }
@@ -61,7 +65,7 @@ try {
     }
     QPushButton::mousePressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
@@ -86,7 +90,7 @@ try {
     }
     QPushButton::keyPressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::paintEvent(QPaintEvent *)
@@ -130,10 +134,14 @@ try {
     if (hasFocus())
         drawFocusRect(painter, caption.adjusted(4, 4, -4, -4), colors.color(QPalette::ButtonText));
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    static const bool accessibleInstalled = (TEditAccessible::install(), true);
+    Q_UNUSED(accessibleInstalled);
+}
 
 void TEdit::paintEvent(QPaintEvent *event)
 try {
@@ -145,7 +153,7 @@ try {
         classic::drawEdge(painter, rect(), palette(), classic::Edge::SunkenPanel);
     }
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TEdit::SetText(const QString &text)
@@ -156,4 +164,18 @@ void TEdit::SetText(const QString &text)
     // The box shows a new text from its first character, with the caret before it; Qt would
     // leave the caret at the end and scroll a long text to show that end instead.
     setCursorPosition(0);
+}
+
+QRect TEdit::characterRect(int position) const
+{
+    // QLineEdit tells where it draws only its caret: its cursor rectangle reaches 5 pixels left
+    // of the caret's column. The text's origin follows from that, scrolled as it is drawn.
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = displayText();
+    const QRect caret = cursorRect();
+    const int origin = caret.x() + 5 - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int bounded = std::clamp(position, 0, int(shown.size()));
+    const int left = origin + metrics.horizontalAdvance(shown.left(bounded));
+    const int width = bounded < shown.size() ? metrics.horizontalAdvance(shown.mid(bounded, 1)) : 1;
+    return {left, caret.y(), std::max(1, width), metrics.height()};
 }

@@ -44,6 +44,10 @@ public:
     // text already shown changes nothing (caret and selection included).
     void SetText(const QString &text);
 
+    // Where the character at `position` (0..the text's length) is drawn, in the box's
+    // coordinates; at the end, the caret's one-pixel column.
+    QRect characterRect(int position) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

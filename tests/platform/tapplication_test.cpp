@@ -27,7 +27,7 @@ protected:
         grabMouse();
         throw std::runtime_error("Drag failed");
     } catch (...) {
-        platform::handOverException();
+        core::handOverException();
     }
 };
 
@@ -129,6 +129,7 @@ void TApplicationTest::iconAfterTheMainFormsFirstPaint()
     QTimer::singleShot(10000, form, &QWidget::close); // in case the icon never comes
     Application->Run();
 
+    QCOMPARE(form, nullptr); // destroyed when Run() returned, and the program's pointer cleared
     QVERIFY(watcher.painted);
     QVERIFY2(!watcher.iconAtFirstPaint, "the icon was read before the first paint");
     QVERIFY2(iconAfterMs >= delay.count(), qPrintable(QString::number(iconAfterMs)));
