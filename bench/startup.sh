@@ -428,6 +428,7 @@ echo "$header" >"$paints"
 
 names=(kelvarin bare xcalc)
 repeated=0
+left_out=0 # rounds without xcalc (no valid run of it)
 # As installed: stripped copies, in the same file system. (A program with its debug
 # information starts measurably slower here, some 6 % for Kelvarin's 8.8 MB build.)
 if [[ -z $as_built ]]; then
@@ -456,12 +457,20 @@ run_rounds()
         for ((k = 0; k < 3; k++)); do
             name=${order_now[k]}
             for attempt in 1 2 3 0; do
-                ((attempt)) || { echo "$name: no valid run in 3 attempts" >&2; exit 1; }
+                if ((attempt == 0)); then
+                    echo "$name: no valid run in 3 attempts" >&2
+                    # xcalc maps so fast that on a loaded machine the watch can begin too late
+                    # every time; it is only the scale, so it is left out of this round.
+                    [[ $name == xcalc ]] || exit 1
+                    left_out=$((left_out + 1))
+                    break
+                fi
                 status=0
                 run_one "$name" "${exes[$name]}" $kind || status=$?
                 ((status == 3)) || break
                 repeated=$((repeated + 1))
             done
+            ((status != 3)) || continue
             ((status == 0)) || exit 1
             ((r >= 1)) || continue
             echo "$r,$run_line" >>"$file"
@@ -480,7 +489,7 @@ if [[ -n $csv ]]; then
     cp "$results" "$csv"
     ((paint_rounds == 0)) || cp "$paints" "${csv%.csv}-paint.csv"
 fi
-echo "$repeated run(s) repeated (window watched too late, or no paint seen)" >&2
+echo "$repeated run(s) repeated (window watched too late, or no paint seen); xcalc left out of $left_out round(s)" >&2
 if ((paint_rounds == 0)); then
     timing=$results
     timing_rounds=$rounds
