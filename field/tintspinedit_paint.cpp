@@ -124,6 +124,13 @@ void TIntSpinEdit::ensureCaretVisible()
         std::max<std::int64_t>(0, std::min(scroll_, std::max<std::int64_t>(0, textWidth - width)));
 }
 
+void TIntSpinEdit::resizeEvent(QResizeEvent *)
+try {
+    ensureCaretVisible(); // the text area changed
+} catch (...) {
+    field::detail::handOverException();
+}
+
 void TIntSpinEdit::paintEvent(QPaintEvent *)
 try {
     QPainter painter(this);
