@@ -3,17 +3,18 @@
 
 namespace field {
 
-SpinPart spinPartAt(const QRect &button, const QPoint &point, SpinSplit split)
+SpinPart spinPartAt(const QRect &button, const QPointF &centre, SpinSplit split)
 {
-    if (!button.contains(point))
+    // Relative to the button's top-left corner.
+    const double x = centre.x() - button.left();
+    const double y = centre.y() - button.top();
+    if (button.isEmpty() || x < 0 || y < 0 || x >= button.width() || y >= button.height())
         return SpinPart::None;
-    // Work with the pixel's centre, relative to the button's top-left corner.
-    const double x = point.x() - button.left() + 0.5;
-    const double y = point.y() - button.top() + 0.5;
     if (split == SpinSplit::Halves)
-        return y * 2 <= button.height() ? SpinPart::Up : SpinPart::Down;
-    // Above the line from (0, h) to (w, h0): x / w + y / h < 1.
-    return x * button.height() + y * button.width() < double(button.width()) * button.height()
+        return y < upperHalfHeight(button) ? SpinPart::Up : SpinPart::Down;
+    // On or above the line from (0, h) to (w, 0): x / w + y / h <= 1. The pixels on it are the
+    // dark dividing line, the upper part's lower edge.
+    return x * button.height() + y * button.width() <= double(button.width()) * button.height()
                ? SpinPart::Up
                : SpinPart::Down;
 }

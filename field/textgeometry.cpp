@@ -286,8 +286,10 @@ qsizetype TextGeometry::positionAt(const QString &text, std::int64_t target) con
     for (qsizetype k = start + 1; k <= end; ++k) {
         if (plain)
             fixed += plainAdvance_[text.at(k - 1).unicode() - 0x20];
+        else if (isCursorPosition(text, k))
+            fixed = fixedX(text, k);
         else
-            fixed = k == end ? xs_[b + 1] : fixedX(text, k);
+            continue;
         const std::int64_t distance = std::abs(toPixels(fixed) - x);
         if (distance < bestDistance) {
             best = k;
@@ -296,9 +298,25 @@ qsizetype TextGeometry::positionAt(const QString &text, std::int64_t target) con
     }
     // The first of equally near ones (characters drawn with no width before it).
     const std::int64_t at = this->x(text, best);
-    while (best > 0 && this->x(text, best - 1) == at)
-        --best;
+    for (qsizetype k = best - 1; k >= 0; --k) {
+        if (!isCursorPosition(text, k))
+            continue;
+        if (this->x(text, k) != at)
+            break;
+        best = k;
+    }
     return best;
+}
+
+bool TextGeometry::isCursorPosition(const QString &text, qsizetype position) const
+{
+    ensure(text);
+    if (position <= 0 || position >= text.size())
+        return position == 0 || position == text.size();
+    const std::size_t b = blockAt(position);
+    if (blocks_[b].plain || position == starts_[b])
+        return true;
+    return laidOut(text, b).layout.isValidCursorPosition(int(position - starts_[b]));
 }
 
 QList<QGlyphRun> TextGeometry::glyphRuns(const QString &text, std::int64_t from, std::int64_t to,

@@ -42,8 +42,10 @@ public:
     // drawn (rounded to the nearest).
     std::int64_t x(const QString &text, qsizetype position) const;
     std::int64_t width(const QString &text) const { return x(text, text.size()); }
-    // The position whose x is nearest to `x`, the first of equally near ones.
+    // The position whose x is nearest to `x`, the first of equally near ones; never one inside
+    // a character's cluster (a surrogate pair, a base and its marks).
     qsizetype positionAt(const QString &text, std::int64_t x) const;
+    bool isCursorPosition(const QString &text, qsizetype position) const;
     // The glyphs of the characters that reach into the pixels from..to (from the text's start),
     // placed for drawing at the text's start shifted left by `shift` pixels, on the baseline.
     QList<QGlyphRun> glyphRuns(const QString &text, std::int64_t from, std::int64_t to,

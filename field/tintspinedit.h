@@ -71,10 +71,11 @@ public:
     static field::EditMode editMode();
     static void setEditMode(field::EditMode mode);
 
-    // Where the parts are, in the field's coordinates.
+    // Where the parts are, in the field's coordinates; the spin button's part under the pixel at
+    // `position` as a mouse event reports it (fractional at a device pixel ratio above 1).
     QRect spinButtonRect() const;
     QRect textAreaRect() const;
-    field::SpinPart spinPartAt(const QPoint &position) const;
+    field::SpinPart spinPartAt(const QPointF &position) const;
 
     // The context menu with its commands enabled as they apply now. The caller owns it.
     QMenu *createContextMenu(QWidget *parent = nullptr);
@@ -120,6 +121,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void commit();
@@ -129,7 +131,7 @@ private:
     void restartCaretBlink();
     // The spin button (tintspinedit_spin.cpp).
     void pressSpinButton(field::SpinPart part);
-    void moveOverSpinButton(const QPoint &position);
+    void moveOverSpinButton(const QPointF &position);
     void stepPart(field::SpinPart part);
     void repeatStep();
     void endSpinPress();

@@ -20,7 +20,7 @@ try {
         return;
     }
     const QPoint at = event->position().toPoint();
-    const field::SpinPart part = spinPartAt(at);
+    const field::SpinPart part = spinPartAt(event->position());
     if (part != field::SpinPart::None) {
         pressSpinButton(part);
         return;
@@ -37,10 +37,11 @@ void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
 try {
     const QPoint at = event->position().toPoint();
     if (pressedPart_ != field::SpinPart::None) {
-        moveOverSpinButton(at);
+        moveOverSpinButton(event->position());
         return;
     }
-    const Qt::CursorShape shape = spinButtonRect().contains(at) ? Qt::ArrowCursor : Qt::IBeamCursor;
+    const Qt::CursorShape shape =
+        spinPartAt(event->position()) != field::SpinPart::None ? Qt::ArrowCursor : Qt::IBeamCursor;
     if (cursor().shape() != shape)
         setCursor(shape);
     if (selecting_ && (event->buttons() & Qt::LeftButton))
@@ -67,7 +68,7 @@ void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
 try {
     if (event->button() != Qt::LeftButton)
         return;
-    if (spinButtonRect().contains(event->position().toPoint())) {
+    if (spinPartAt(event->position()) != field::SpinPart::None) {
         mousePressEvent(event); // a quick second press on the button is another press
         return;
     }

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 QSize TIntSpinEdit::sizeHint() const
@@ -85,6 +86,13 @@ void TIntSpinEdit::ensureCaretVisible()
     const std::int64_t textWidth = geometry_.width(editor_.text());
     scroll_ =
         std::max<std::int64_t>(0, std::min(scroll_, std::max<std::int64_t>(0, textWidth - width)));
+}
+
+void TIntSpinEdit::resizeEvent(QResizeEvent *)
+try {
+    ensureCaretVisible(); // the text area changed
+} catch (...) {
+    field::detail::handOverException();
 }
 
 void TIntSpinEdit::paintEvent(QPaintEvent *)
@@ -182,7 +190,8 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
 
     painter.save();
     if (split_ == field::SpinSplit::Halves) {
-        const QRect upper(button.left(), button.top(), button.width(), button.height() / 2);
+        const QRect upper(button.left(), button.top(), button.width(),
+                          field::upperHalfHeight(button));
         const QRect lower(button.left(), upper.bottom() + 1, button.width(),
                           button.height() - upper.height());
         classic::drawEdge(painter, upper, pal, upDown ? pressed : raised, &face);
@@ -209,20 +218,49 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(triangle(true), pal.brush(QPalette::Mid));
     if (downDown)
         painter.fillPath(triangle(false), pal.brush(QPalette::Mid));
-    // The dividing line, crisp: shadow above, highlight below.
+    // The dividing line, crisp at every scale, in whole device pixels: dark where a pixel's
+    // centre lies on the diagonal or less than one (logical) pixel above it, light where it lies
+    // below it by at most one pixel; field::spinPartAt gives the dark line to the upper part.
+    // The sums below are of a device pixel's coordinates, its centre at +0.5.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QPoint lowerLeft(button.left(), button.bottom());
-    const QPoint upperRight(button.right(), button.top());
-    painter.setPen(pal.color(QPalette::Dark));
-    painter.drawLine(lowerLeft, upperRight);
-    painter.setPen(pal.color(QPalette::Light));
-    painter.drawLine(lowerLeft + QPoint(1, 0), upperRight + QPoint(0, 1));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPointF up =
-        tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF());
-    const QPointF down =
-        tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF());
-    arrowAt(up, true);
-    arrowAt(down, false);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int deviceSide = qRound(side * ratio);
+    auto band = [&](qreal above, qreal below, const QColor &colour) {
+        // The pixels (c, d) with side - above < c + d + 1 <= side + below, row by row.
+        for (int d = 0; d < deviceSide; ++d) {
+            const int first = std::max(0, int(std::floor(deviceSide - above - d - 1)) + 1);
+            const int last = std::min(deviceSide - 1, int(std::floor(deviceSide + below - d - 1)));
+            if (first <= last)
+                painter.fillRect(QRectF(button.left() + first / ratio, button.top() + d / ratio,
+                                        (last - first + 1) / ratio, 1 / ratio),
+                                 colour);
+        }
+    };
+    band(ratio, 0, pal.color(QPalette::Dark));
+    band(0, ratio, pal.color(QPalette::Light));
+    // Each arrow stays off the dividing line (a pressed one moves towards it): clipped to the
+    // pixels whose centres lie more than a pixel from the diagonal on its own side.
+    auto arrowInPart = [&](QPointF centre, bool up) {
+        painter.save();
+        QPainterPath part;
+        if (up) {
+            part.moveTo(tl);
+            part.lineTo(tl + QPointF(side - 0.75, 0));
+            part.lineTo(tl + QPointF(0, side - 0.75));
+        } else {
+            part.moveTo(br);
+            part.lineTo(tl + QPointF(1.25, side));
+            part.lineTo(tl + QPointF(side, 1.25));
+        }
+        part.closeSubpath();
+        painter.setClipPath(part);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        arrowAt(centre, up);
+        painter.restore();
+    };
+    arrowInPart(tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF()),
+                true);
+    arrowInPart(tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF()),
+                false);
     painter.restore();
 }

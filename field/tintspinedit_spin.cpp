@@ -15,7 +15,7 @@ void TIntSpinEdit::pressSpinButton(field::SpinPart part)
     update(spinButtonRect());
 }
 
-void TIntSpinEdit::moveOverSpinButton(const QPoint &position)
+void TIntSpinEdit::moveOverSpinButton(const QPointF &position)
 {
     // Off the pressed part the repetition pauses; back on it, it goes on.
     const bool on = spinPartAt(position) == pressedPart_;
@@ -52,7 +52,9 @@ void TIntSpinEdit::endSpinPress()
     }
 }
 
-field::SpinPart TIntSpinEdit::spinPartAt(const QPoint &position) const
+field::SpinPart TIntSpinEdit::spinPartAt(const QPointF &position) const
 {
-    return field::spinPartAt(spinButtonRect(), position, split_);
+    // A mouse event reports a device pixel by its top-left corner.
+    const qreal half = 0.5 / devicePixelRatioF();
+    return field::spinPartAt(spinButtonRect(), position + QPointF(half, half), split_);
 }

@@ -120,3 +120,38 @@ EDITOR = {
 }
 for name, data in EDITOR.items():
     write("fieldeditor", name, data)
+
+# --- the field's geometry: font (family, pixel size, bold, italic, underline), field size (width
+# / 2, height), a text (repeated or not, then characters, then the repeated length), operations ---
+CARET, SELECT_RANGE, REPLACE, WRITE, RESIZE, FONT, PAINT = range(7)
+
+
+def u32(v):
+    return struct.pack("<I", v)
+
+
+def geometry_text(pattern, length=None):
+    if length is None:
+        return b"\x00" + text(pattern)
+    return b"\x01" + text(pattern) + u32(length)
+
+
+def at(position):
+    return u32(position + 1)  # read back as position - 1
+
+
+LIBERATION_12 = bytes([0, 12, 0, 0, 0]) + bytes([50, 21])
+GEOMETRY = {
+    "zero": LIBERATION_12 + geometry_text("0") + bytes([PAINT, CARET]) + at(1) + at(1),
+    "ten-thousand-digits-backspace-at-end": LIBERATION_12 + geometry_text("1234567890", 10000)
+    + bytes([CARET]) + at(10000) + at(10000) + bytes([PAINT, REPLACE]) + at(9999) + at(10000)
+    + text("") + bytes([PAINT, CARET]) + at(0) + at(0),
+    "million-digits-at-end": LIBERATION_12 + geometry_text("7", 1000000) + bytes([CARET])
+    + at(1000000) + at(1000000) + bytes([PAINT, REPLACE]) + at(500000) + at(500000) + text("12"),
+    "mixed-scripts": bytes([1, 16, 1, 1, 1, 60, 30]) + geometry_text("12e\u0301\u05d0\u05d13")
+    + bytes([SELECT_RANGE]) + at(1) + at(5) + bytes([PAINT]),
+    "combining-marks-long": LIBERATION_12 + geometry_text("e\u0301", 5000) + bytes([CARET])
+    + at(4001) + at(4001) + bytes([PAINT, FONT, 2, 30, 0, 0, 0, RESIZE, 20, 40]),
+}
+for name, data in GEOMETRY.items():
+    write("fieldgeometry", name, data)

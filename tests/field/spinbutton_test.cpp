@@ -34,8 +34,8 @@ class SpinButtonHit : public testing::TestWithParam<HitCase> {};
 TEST_P(SpinButtonHit, FindsThePart)
 {
     const HitCase &c = GetParam();
-    const QPoint point = c.button.topLeft() + QPoint(c.dx, c.dy);
-    EXPECT_EQ(field::spinPartAt(c.button, point, c.split), c.expected);
+    const QPointF centre = QPointF(c.button.topLeft() + QPoint(c.dx, c.dy)) + QPointF(0.5, 0.5);
+    EXPECT_EQ(field::spinPartAt(c.button, centre, c.split), c.expected);
 }
 
 // "TopLeftCorner_17px": where the pixel lies and the button's side.
@@ -55,7 +55,8 @@ constexpr SpinPart Down = SpinPart::Down;
 constexpr SpinPart None = SpinPart::None;
 
 // The diagonal runs from the lower-left to the upper-right corner: the upper-left triangle is
-// up, the lower-right one down. Pixels whose centre lies on the diagonal itself are left out.
+// up, the lower-right one down. The pixels whose centre lies on the diagonal are drawn as the
+// dark dividing line, the upper part's lower edge: up.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Diagonal, SpinButtonHit, testing::Values(
     HitCase{"top-left corner",                    kOdd,  0,  0,  Diag, Up},
@@ -75,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Diagonal, SpinButtonHit, testing::Values(
     HitCase{"bottom-left, above the diagonal",    kEven, 0,  14, Diag, Up},
     HitCase{"bottom-left, below the diagonal",    kEven, 1,  15, Diag, Down},
     HitCase{"centre, above",                      kEven, 7,  7,  Diag, Up},
-    HitCase{"centre, below",                      kEven, 8,  8,  Diag, Down}
+    HitCase{"centre, below",                      kEven, 8,  8,  Diag, Down},
+    HitCase{"on the diagonal, top-right corner",  kOdd,  16, 0,  Diag, Up},
+    HitCase{"on the diagonal, bottom-left corner", kOdd, 0,  16, Diag, Up},
+    HitCase{"on the diagonal, centre",            kOdd,  8,  8,  Diag, Up},
+    HitCase{"on the diagonal, top-right corner",  kEven, 15, 0,  Diag, Up},
+    HitCase{"on the diagonal, near the centre",   kEven, 8,  7,  Diag, Up}
 ), rowName);
 // clang-format on
 
@@ -86,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Halves, SpinButtonHit, testing::Values(
     HitCase{"bottom-left corner",  kOdd,  0,  16, Halves, Down},
     HitCase{"bottom-right corner", kOdd,  16, 16, Halves, Down},
     HitCase{"above the middle",    kOdd,  8,  7,  Halves, Up},
+    HitCase{"middle row, left",    kOdd,  0,  8,  Halves, Up},
+    HitCase{"middle row, right",   kOdd,  16, 8,  Halves, Up},
     HitCase{"below the middle",    kOdd,  8,  9,  Halves, Down},
     HitCase{"last upper row",      kEven, 15, 7,  Halves, Up},
     HitCase{"first lower row",     kEven, 0,  8,  Halves, Down},
