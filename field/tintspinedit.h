@@ -126,6 +126,8 @@ private:
     // Shows what an edit of the editing state changed, tells assistive technology, and signals
     // a changed text: every change of the field goes through here.
     void finishChange(const field::EditorChange &change);
+    // The accessibility events of a change: text, caret, selection.
+    void tellAssistiveTechnology(const field::EditorChange &change);
     void restartCaretBlink();
     // The spin button (tintspinedit_spin.cpp).
     void pressSpinButton(field::SpinPart part);
@@ -165,10 +167,12 @@ private:
     mutable bool layoutValid_ = false;
     mutable int layoutWidth_ = 0;
 
-    int scroll_ = 0;          // pixels of text scrolled off to the left
-    bool caretShown_ = false; // blink phase while focused
-    bool selecting_ = false;  // left button dragging a selection over the text
-    int wheelRemainder_ = 0;  // wheel rotation not yet worth a step
+    int scroll_ = 0;             // pixels of text scrolled off to the left
+    bool caretShown_ = false;    // blink phase while focused
+    bool selecting_ = false;     // left button dragging a selection over the text
+    bool focusArriving_ = false; // in focusInEvent, before Qt reports the focus to assistive
+                                 // technology
+    int wheelRemainder_ = 0;     // wheel rotation not yet worth a step
     field::SpinPart pressedPart_ = field::SpinPart::None;
     bool pointerOnPressedPart_ = false;
     QTimer caretTimer_;

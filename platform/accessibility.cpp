@@ -5,8 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +18,29 @@
 
 #include <algorithm>
 #include <climits>
+
+// An object as AT-SPI names it in its events: the bus name of its program and its path.
+struct AtSpiObjectReference {
+    QString service;
+    QDBusObjectPath path;
+};
+Q_DECLARE_METATYPE(AtSpiObjectReference)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const AtSpiObjectReference &reference)
+{
+    argument.beginStructure();
+    argument << reference.service << reference.path;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, AtSpiObjectReference &reference)
+{
+    argument.beginStructure();
+    argument >> reference.service >> reference.path;
+    argument.endStructure();
+    return argument;
+}
 
 namespace {
 
@@ -35,6 +62,7 @@ const QString bridgeConnection = QStringLiteral("a11y");
 const QString objectsPath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
+const QString objectEvents = QStringLiteral("org.a11y.atspi.Event.Object");
 
 // Stands in front of the bridge for every object: brings the ranges of two calls within the text
 // of the object called, then hands every message to the bridge as it is.
@@ -134,6 +162,28 @@ public:
     }
 };
 
+// Tells screen readers that the description of `control` is now `text`, as AT-SPI defines the
+// event: the new description in the event itself. (Qt's bridge sends the object instead, which
+// Orca cannot speak.) Only while the bridge serves its objects.
+void sendDescriptionChange(QWidget *control, const QString &text)
+{
+    QDBusConnection connection(bridgeConnection);
+    QAccessibleInterface *object = QAccessible::queryAccessibleInterface(control);
+    if (!connection.isConnected() || !object || !connection.objectRegisteredAt(objectsPath))
+        return;
+    static const QMetaType registered = qDBusRegisterMetaType<AtSpiObjectReference>();
+    Q_UNUSED(registered);
+    const QString path =
+        objectsPath + QLatin1Char('/') + QString::number(QAccessible::uniqueId(object));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(path, objectEvents, QStringLiteral("PropertyChange"));
+    const AtSpiObjectReference root{connection.baseService(),
+                                    QDBusObjectPath(objectsPath + QStringLiteral("/root"))};
+    signal << QStringLiteral("accessible-description") << 0 << 0
+           << QVariant::fromValue(QDBusVariant(text)) << QVariant::fromValue(root);
+    connection.send(signal);
+}
+
 } // namespace
 
 void platform::setUpAccessibility()
@@ -153,10 +203,7 @@ void platform::setUpAccessibility()
 
 void platform::announce(QWidget *control, const QString &text)
 {
-    if (control->accessibleDescription() != text) {
-        control->setAccessibleDescription(text); // reports the change
-    } else if (QAccessible::isActive()) {
-        QAccessibleEvent event(control, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    control->setAccessibleDescription(text); // reported by Qt when it changes
+    if (QAccessible::isActive())
+        sendDescriptionChange(control, text);
 }
