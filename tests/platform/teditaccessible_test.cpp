@@ -6,6 +6,8 @@
 
 #include "platform/tcontrols.h"
 
+#include "accessibletext.h"
+
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
@@ -85,17 +87,7 @@ void TEditAccessibleTest::textByUnits()
 
     QAccessibleTextInterface *reader = accessible()->textInterface();
     QVERIFY(reader);
-    const auto type = QAccessible::TextBoundaryType(boundary);
-    int start = -7;
-    int end = -7;
-    QString found;
-    if (call == QLatin1String("at"))
-        found = reader->textAtOffset(offset, type, &start, &end);
-    else if (call == QLatin1String("before"))
-        found = reader->textBeforeOffset(offset, type, &start, &end);
-    else
-        found = reader->textAfterOffset(offset, type, &start, &end);
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(start).arg(end).arg(found), expected);
+    QCOMPARE(accessibletest::unitRead(reader, call, offset, boundary), expected);
 }
 
 // The characters' rectangles lie side by side, and the box itself (QLineEdit's own hit test)
