@@ -241,6 +241,22 @@ void callOnce(fuzz::Input &in, QWidget *control, TIntSpinEdit *field)
 
 } // namespace
 
+// Qt, its fonts and the accessible interfaces are set up once, before the first input, so that
+// what they keep for good is not taken for a leak of an input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Controls &built = controls();
+    for (QWidget *control :
+         {static_cast<QWidget *>(built.field), static_cast<QWidget *>(built.box)}) {
+        QAccessibleTextInterface *text =
+            QAccessible::queryAccessibleInterface(control)->textInterface();
+        text->characterRect(0);
+        text->offsetAtPoint(control->mapToGlobal(QPoint(5, 5)));
+        control->grab();
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input in(data, size);

@@ -37,6 +37,7 @@ for name in "${targets[@]}"; do
     start=$(date +%s)
     before=$(ls "$findings" | wc -l)
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=sanitizers/lsan.supp:print_suppressions=0 \
         "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
         >"$log" 2>&1; then
