@@ -23,8 +23,11 @@ list(TRANSFORM KELVARIN_ICON_IMAGES REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/data
 
 # The copyright holder and year, from LICENSE (its "Copyright (c)" line, e.g. "2026 Brindlecote"),
 # and the licence's text after that line: --version, the Debian copyright file.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE kelvarin_license_file)
+set(kelvarin_license ${CMAKE_CURRENT_LIST_DIR}/../LICENSE)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kelvarin_license})
+endif()
+file(READ ${kelvarin_license} kelvarin_license_file)
 if(NOT kelvarin_license_file MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
     message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
 endif()

@@ -20,7 +20,7 @@ template <typename Edit> void guarded(Edit &&edit)
     try {
         edit();
     } catch (...) {
-        field::detail::handOverException();
+        core::handOverException();
     }
 }
 

@@ -5,6 +5,7 @@
 // the application's handling of uncaught errors and never out of the interface, since the caller
 // below it is the accessibility bridge's D-Bus message handling.
 
+#include "core/errorhandoff.h"
 #include "tintspinedit_fixture.h"
 
 #include "accessibletext.h"
@@ -23,27 +24,21 @@ using fieldtest::notationOf;
 
 namespace {
 
-// An application object that handles uncaught errors as the program's own does, by an invokable
-// HandleException() called from within the catch block; it keeps the messages.
-class HandlingApplication : public QApplication {
-    Q_OBJECT
-public:
-    using QApplication::QApplication;
-    QStringList handled;
-
-    Q_INVOKABLE void HandleException()
-    {
-        try {
-            throw;
-        } catch (const std::exception &error) {
-            handled << QString::fromUtf8(error.what());
-        }
-    }
-};
-
-HandlingApplication *handlingApp()
+// The messages of the errors handed over, as the program's handler for uncaught errors would
+// take them: registered for the run, called from within the catch block.
+QStringList &handledErrors()
 {
-    return static_cast<HandlingApplication *>(QCoreApplication::instance());
+    static QStringList messages;
+    return messages;
+}
+
+void keepHandledError()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        handledErrors() << QString::fromUtf8(error.what());
+    }
 }
 
 } // namespace
@@ -74,7 +69,7 @@ private:
 
 void FieldAccessibleTest::cleanup()
 {
-    handlingApp()->handled.clear();
+    handledErrors().clear();
     closeHost();
 }
 
@@ -129,7 +124,7 @@ void FieldAccessibleTest::editsFromAssistiveTechnology()
 
     QCOMPARE(notationOf(field_->editor()), after);
     QCOMPARE(changes, 1);
-    QCOMPARE(handlingApp()->handled, QStringList{QStringLiteral("Change handler failed")});
+    QCOMPARE(handledErrors(), QStringList{QStringLiteral("Change handler failed")});
 }
 
 // What the text interface reads around an offset of "12345" and "-5": the word at the end of a
@@ -281,7 +276,8 @@ void FieldAccessibleTest::descriptionGivesUnitAndRange()
 
 int main(int argc, char *argv[])
 {
-    HandlingApplication app(argc, argv);
+    QApplication app(argc, argv);
+    core::setUncaughtErrorHandler(keepHandledError);
     QTEST_DISABLE_KEYPAD_NAVIGATION
     FieldAccessibleTest test;
     return QTest::qExec(&test, argc, argv);
