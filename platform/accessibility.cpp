@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/accessibility.h"
 
+#include "core/textunits.h"
 #include "platform/tapplication.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -65,7 +67,8 @@ const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableTex
 const QString objectEvents = QStringLiteral("org.a11y.atspi.Event.Object");
 
 // Stands in front of the bridge for every object: brings the ranges of two calls within the text
-// of the object called, then hands every message to the bridge as it is.
+// of the object called and answers the text-unit calls that ask for units by their ends (the
+// bridge reads those as units by their starts); hands every other message to the bridge.
 class BridgeGuard : public QDBusVirtualObject {
 public:
     explicit BridgeGuard(QDBusVirtualObject *bridge) : bridge_(bridge) {}
@@ -79,6 +82,8 @@ public:
     {
         if (!bridge_)
             return false;
+        if (message.interface() == textInterface && answerUnitByEnds(message, connection))
+            return true;
         if (message.interface() == textInterface &&
             message.member() == QLatin1String("GetRangeExtents"))
             boundRange(message);
@@ -89,15 +94,50 @@ public:
     }
 
 private:
-    // The length of the text of the object a message is about; -1 when it has none.
-    static int textLength(const QDBusMessage &message)
+    // The text interface of the object a message is about, if it has one.
+    static QAccessibleTextInterface *textOf(const QDBusMessage &message)
     {
         const QString path = message.path();
         bool isNumber = false;
         const QAccessible::Id id = path.section(QLatin1Char('/'), -1).toUInt(&isNumber);
         QAccessibleInterface *object = isNumber ? QAccessible::accessibleInterface(id) : nullptr;
-        QAccessibleTextInterface *text = object ? object->textInterface() : nullptr;
+        return object ? object->textInterface() : nullptr;
+    }
+
+    static int textLength(const QDBusMessage &message)
+    {
+        QAccessibleTextInterface *text = textOf(message);
         return text ? text->characterCount() : -1;
+    }
+
+    // GetTextAtOffset, GetTextBeforeOffset, GetTextAfterOffset(offset, boundary) with a word's
+    // or a sentence's end as the boundary (AT-SPI's WORD_END 2, SENTENCE_END 4): answered here
+    // from the object's text, as AT-SPI defines these units.
+    static bool answerUnitByEnds(const QDBusMessage &message, const QDBusConnection &connection)
+    {
+        static const QHash<QString, core::TextSide> sides{
+            {QStringLiteral("GetTextAtOffset"), core::TextSide::At},
+            {QStringLiteral("GetTextBeforeOffset"), core::TextSide::Before},
+            {QStringLiteral("GetTextAfterOffset"), core::TextSide::After}};
+        const auto side = sides.constFind(message.member());
+        const QList<QVariant> arguments = message.arguments();
+        if (side == sides.constEnd() || arguments.size() != 2)
+            return false;
+        const uint boundary = arguments[1].toUInt();
+        if (boundary != 2 && boundary != 4)
+            return false;
+        QAccessibleTextInterface *text = textOf(message);
+        if (!text)
+            return false;
+        const QString all = text->text(0, text->characterCount());
+        int start = -1;
+        int end = -1;
+        const QString unit = core::textUnitText(all, arguments[0].toInt(),
+                                                boundary == 2 ? core::TextUnit::WordEnd
+                                                              : core::TextUnit::SentenceEnd,
+                                                *side, &start, &end);
+        connection.send(message.createReply(QList<QVariant>{unit, start, end}));
+        return true;
     }
 
     // GetRangeExtents(start, end, coordinates): the bridge asks for the rectangle of every

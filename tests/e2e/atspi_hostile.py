@@ -163,8 +163,14 @@ def main():
         time.sleep(0.05)
     check(text_of(window.result) == full, f"the result box shows {text_of(window.result)!r}")
     sweep_units("result box", window.result, full)
-    word = window.result.queryText().getTextAtOffset(len(full), pyatspi.TEXT_BOUNDARY_WORD_START)
-    check(tuple(word) == ("BF", 10, 12), f"the word at the end of the result is {word}")
+    reader = window.result.queryText()
+    for offset, kind, expected in ((12, pyatspi.TEXT_BOUNDARY_WORD_START, ("BF", 10, 12)),
+                                   (9, pyatspi.TEXT_BOUNDARY_WORD_START, ("83,333.33 ", 0, 10)),
+                                   (10, pyatspi.TEXT_BOUNDARY_WORD_END, (" BF", 9, 12)),
+                                   (9, pyatspi.TEXT_BOUNDARY_WORD_END, ("83,333.33", 0, 9))):
+        word = tuple(reader.getTextAtOffset(offset, kind))
+        check(word == expected, f"the result's word at {offset} by {kind} is {word}, "
+              f"not {expected}")
     sweep_extents("result box", window.result, full)
     call("result box: insert with length 2^31-1", window.result.queryEditableText().insertText,
          0, "x", HIGH)
