@@ -66,9 +66,10 @@ const QString textInterface = QStringLiteral("org.a11y.atspi.Text");
 const QString editableTextInterface = QStringLiteral("org.a11y.atspi.EditableText");
 const QString objectEvents = QStringLiteral("org.a11y.atspi.Event.Object");
 
-// Stands in front of the bridge for every object: brings the ranges of two calls within the text
-// of the object called and answers the text-unit calls that ask for units by their ends (the
-// bridge reads those as units by their starts); hands every other message to the bridge.
+// Stands in front of the bridge for every object: answers a text's range extents and the
+// text-unit calls that ask for units by their ends (the bridge walks the range offset by offset,
+// and reads those units by their starts), brings an insertion's length within its text, and
+// hands every other message to the bridge.
 class BridgeGuard : public QDBusVirtualObject {
 public:
     explicit BridgeGuard(QDBusVirtualObject *bridge) : bridge_(bridge) {}
@@ -85,29 +86,29 @@ public:
         if (message.interface() == textInterface && answerUnitByEnds(message, connection))
             return true;
         if (message.interface() == textInterface &&
-            message.member() == QLatin1String("GetRangeExtents"))
-            boundRange(message);
-        else if (message.interface() == editableTextInterface &&
-                 message.member() == QLatin1String("InsertText"))
+            message.member() == QLatin1String("GetRangeExtents") &&
+            answerRangeExtents(message, connection))
+            return true;
+        if (message.interface() == editableTextInterface &&
+            message.member() == QLatin1String("InsertText"))
             boundInsertion(message);
         return bridge_->handleMessage(message, connection);
     }
 
 private:
+    // The object a message is about (not the application itself).
+    static QAccessibleInterface *objectOf(const QDBusMessage &message)
+    {
+        bool isNumber = false;
+        const QAccessible::Id id = message.path().section(QLatin1Char('/'), -1).toUInt(&isNumber);
+        return isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+    }
+
     // The text interface of the object a message is about, if it has one.
     static QAccessibleTextInterface *textOf(const QDBusMessage &message)
     {
-        const QString path = message.path();
-        bool isNumber = false;
-        const QAccessible::Id id = path.section(QLatin1Char('/'), -1).toUInt(&isNumber);
-        QAccessibleInterface *object = isNumber ? QAccessible::accessibleInterface(id) : nullptr;
+        QAccessibleInterface *object = objectOf(message);
         return object ? object->textInterface() : nullptr;
-    }
-
-    static int textLength(const QDBusMessage &message)
-    {
-        QAccessibleTextInterface *text = textOf(message);
-        return text ? text->characterCount() : -1;
     }
 
     // GetTextAtOffset, GetTextBeforeOffset, GetTextAfterOffset(offset, boundary) with a word's
@@ -141,19 +142,36 @@ private:
     }
 
     // GetRangeExtents(start, end, coordinates): the bridge asks for the rectangle of every
-    // offset from start to end, so the range keeps to the text (-1: its end).
-    static void boundRange(const QDBusMessage &message)
+    // offset from start to end, one by one (2^32 of them for -2^31..2^31-1, and in a text box
+    // each as costly as measuring the text before it). The range is kept to the text, and since
+    // our texts are one line in one direction, its rectangle is that of its first and last
+    // characters together.
+    static bool answerRangeExtents(const QDBusMessage &message, const QDBusConnection &connection)
     {
-        QList<QVariant> arguments = message.arguments();
-        const int length = textLength(message);
-        if (arguments.size() != 3 || length < 0)
-            return;
+        const QList<QVariant> arguments = message.arguments();
+        QAccessibleInterface *object = objectOf(message);
+        QAccessibleTextInterface *text = object ? object->textInterface() : nullptr;
+        const uint coordinates = arguments.size() == 3 ? arguments[2].toUInt() : 3;
+        if (!text || coordinates > 2) // 0 the screen, 1 the window, 2 the parent
+            return false;
+        const int length = text->characterCount();
         const int start = std::clamp(arguments[0].toInt(), 0, length);
         const int end =
             arguments[1].toInt() == -1 ? length : std::clamp(arguments[1].toInt(), 0, length);
-        arguments[0] = start;
-        arguments[1] = end;
-        QDBusMessage(message).setArguments(arguments); // the message's data is shared
+        QRect rect(-1, -1, 0, 0); // the bridge's answer for an empty range
+        if (start < end) {
+            rect = text->characterRect(start) | text->characterRect(end - 1);
+            QAccessibleInterface *origin = coordinates == 2 ? object->parent() : nullptr;
+            if (coordinates == 1) // the top-level window, the application's child
+                for (origin = object;
+                     origin->parent() && origin->parent()->role() != QAccessible::Application;)
+                    origin = origin->parent();
+            if (origin)
+                rect.translate(-origin->rect().topLeft());
+        }
+        connection.send(
+            message.createReply(QList<QVariant>{rect.x(), rect.y(), rect.width(), rect.height()}));
+        return true;
     }
 
     // InsertText(position, text, length): the bridge makes the text `length` characters long
