@@ -16,7 +16,6 @@ rows:
 
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
@@ -24,7 +23,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kelvarin_e2e import SKIP, Desktop, Failure, Kelvarin, check, log, main, poll
+from kelvarin_e2e import Desktop, Failure, Kelvarin, check, log, main, poll, require_tools
 
 ACCESSIBLE = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"}
 # Orca as /usr/bin/orca runs it, with its debug file written line by line: Orca leaves it to
@@ -175,9 +174,7 @@ ROWS = {"calculate": row_calculate, "result-box": row_result_box,
 
 def run():
     binary, row = sys.argv[1:3]
-    if not os.path.exists("/usr/bin/orca") or shutil.which("speech-dispatcher") is None:
-        log("orca or speech-dispatcher missing (Debian packages in scripts/setup.sh)")
-        return SKIP
+    require_tools("/usr/bin/orca", "speech-dispatcher", "/usr/bin/python3")
     with Desktop(accessibility=True) as desktop:
         orca, app, heard = start(desktop, binary)
         ROWS[row](orca, app, heard)
