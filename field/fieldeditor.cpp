@@ -129,6 +129,15 @@ EditorChange FieldEditor::dropText(qsizetype position, const QString &text, Edit
     return finishChange(before);
 }
 
+bool FieldEditor::acceptsDrop(qsizetype position, const QString &text, EditMode mode) const
+{
+    // As dropText: the caret placed at the position, nothing selected, the text inserted there
+    // or (overwriting) over the character after it.
+    const qsizetype from = std::clamp<qsizetype>(position, 0, text_.size());
+    const qsizetype overwritten = mode == EditMode::Overwrite && from < text_.size() ? 1 : 0;
+    return !text.isEmpty() && isInsertionAccepted(QString(text_).remove(from, overwritten), text);
+}
+
 EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QString &text)
 {
     const State before = state();

@@ -83,6 +83,8 @@ public:
     EditorChange insertText(const QString &text, EditMode mode);
     // Dropped text: inserted whole at `position`, or not at all (then the selection stays too).
     EditorChange dropText(qsizetype position, const QString &text, EditMode mode);
+    // Whether dropText would insert `text` at `position` (it changes nothing when it would not).
+    bool acceptsDrop(qsizetype position, const QString &text, EditMode mode) const;
     // Replaces the characters from `start` to `end` by `text` (an insertion: whole, by the
     // inserting rules in insert mode, or not at all; empty text: a deletion).
     EditorChange replaceRange(qsizetype start, qsizetype end, const QString &text);

@@ -19,6 +19,8 @@ packages=(
     gdb
     # accessibility checks from outside
     at-spi2-core python3-pyatspi
+    # the screen reader itself, speaking through speech-dispatcher into libao's null driver
+    orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
     # the program on Wayland: Qt's Wayland platform and a compositor to test it on
     qt6-wayland weston
     # packaging checks
