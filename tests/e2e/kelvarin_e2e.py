@@ -174,11 +174,13 @@ def main(body, seconds=90):
 
 
 class Desktop:
-    """Xvfb (free display, no TCP), openbox, a session bus, optionally the accessibility bus."""
+    """Xvfb (free display, no TCP), a window manager (openbox unless told), a session bus,
+    optionally the accessibility bus."""
 
     def __init__(self, accessibility=False, screen="1280x1024x24", failure_shot=None,
-                 resources=None):
+                 resources=None, window_manager=("openbox",)):
         self.accessibility = accessibility
+        self.window_manager = list(window_manager)
         self.screen = screen
         self.resources = resources  # the X resources (RESOURCE_MANAGER), e.g. "Xft.dpi:\t120\n"
         self.failure_shot = failure_shot  # where to keep a picture of the screen on a failure
@@ -222,7 +224,7 @@ class Desktop:
         return env
 
     def _start(self):
-        require_tools("Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "xprop",
+        require_tools("Xvfb", self.window_manager[0], "dbus-daemon", "dbus-send", "xdotool", "xprop",
                       "xwininfo", "xclip", "import")
         self.env = self._base_env()
         self.start_x_server()
@@ -232,9 +234,10 @@ class Desktop:
         # The session bus first: with DISPLAY set and no bus address, libdbus would
         # autolaunch a bus of its own that outlives the run.
         self.start_session_bus()
-        self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
+        name = os.path.basename(self.window_manager[0])
+        self.spawn(self.window_manager, stdout=self._log_file(f"{name}.log"),
                    stderr=subprocess.STDOUT)
-        poll("openbox to manage the screen",
+        poll(f"{name} to manage the screen",
              lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                 check_status=False))
         if self.accessibility:
