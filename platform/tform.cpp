@@ -2,6 +2,7 @@
 #include "platform/tform.h"
 
 #include "platform/formscale.h"
+#include "platform/screenscale.h"
 #include "platform/tcontrols.h"
 
 #include <QAccessibleWidget>
@@ -10,8 +11,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVariant>
 #include <QWindow>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <cmath>
@@ -111,9 +114,21 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     Q_UNUSED(accessibleInstalled);
 }
 
+// The scale the desktop asks for beyond what Qt scales the window by itself, as pixels per inch:
+// with Qt's factor cut to its whole part, the fractional rest (see TApplication). KDE on X11
+// asks twice over (Xft.dpi and QT_SCREEN_SCALE_FACTORS), and a window is scaled once.
 int TForm::screenPixelsPerInch() const
 {
-    return logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    const QScreen *shown = screen();
+    const QPlatformScreen *platformScreen = shown ? shown->handle() : nullptr;
+    if (!platformScreen)
+        return logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    const platform::ScaleFactors &factors = platform::desktopScaleFactors();
+    const qreal qtFactor = shown->devicePixelRatio() / platformScreen->devicePixelRatio();
+    return platform::formPixelsPerInch(
+        platformScreen->logicalDpi().second, platformScreen->logicalBaseDpi().second,
+        factors.forScreen(shown->name(), int(QGuiApplication::screens().indexOf(shown))),
+        factors.global, qtFactor);
 }
 
 int TForm::TextHeight(const QFont &font)
