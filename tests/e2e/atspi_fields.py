@@ -3,8 +3,9 @@
 """Reads (and optionally fills in) the program's window over AT-SPI, for the desktop runs.
 
 Run inside a throw-away session with the session's bus, the program already running with its
-accessibility bridge on. Prints, last, one line of JSON: the window's size, the three fields' texts and
-the result box's text, after doing what the options ask.
+accessibility bridge on. Prints, last, one line of JSON: the window's size, the three fields'
+texts, the result box's text and which control has the focus (0 to 2 the fields, 3 the button,
+4 the result box), after doing what the options ask.
 
 usage: atspi_fields.py [--set T,W,L] [--press]
   --set T,W,L  puts the three values into the fields (EditableText, as a screen reader types)
@@ -19,14 +20,16 @@ import time
 
 import pyatspi
 
-from atspi_probe import Window, text_of
+from atspi_probe import Window, has_focus, text_of
 
 
 def state(window):
     extents = window.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    controls = window.fields + [window.button, window.result]
     return {"size": [extents.width, extents.height],
             "fields": [text_of(f) for f in window.fields],
-            "result": text_of(window.result)}
+            "result": text_of(window.result),
+            "focus": next((i for i, c in enumerate(controls) if has_focus(c)), None)}
 
 
 def main():

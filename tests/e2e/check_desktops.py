@@ -172,7 +172,8 @@ def row_weston(binary, python):
         time.sleep(0.5)
         running(app)
         shown = read_window(session, python)
-        check_equal(shown, dict(EXPECTED, size=list(CLIENT_SIZE)),
+        check_equal({k: shown[k] for k in ("size", *EXPECTED)},
+                    dict(EXPECTED, size=list(CLIENT_SIZE)),
                     "the window restored, after a double click on its title")
 
         click_title_bar(session, "close")
@@ -204,7 +205,13 @@ def row_compositor(compositor, binary, python):
         if compositor == "mutter":
             # (The first key after the keyboard appears sets up the client's keymap and is lost.)
             session.keys("shift")
-            session.keys("1", "0", "0", "Tab", "1", "0", "0", "Tab", "1", "0", "0", "Tab", "space")
+            # Under load, keys sent right after a move of the focus were seen lost here (each
+            # move has Qt ask mutter to activate the window again): each step waits for the
+            # focus to arrive first.
+            for control in range(3):
+                session.keys("1", "0", "0", "Tab")
+                poll_window(session, python, {"focus": control + 1}, "the focus to move on")
+            session.keys("space")
             poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
             session.keys("super+Up", "alt+F10")
         else:
@@ -215,7 +222,8 @@ def row_compositor(compositor, binary, python):
         app.check_alive("the maximise shortcut")
         log(f"configures received: {app.configures()}")
         shown = read_window(session, python)
-        check_equal(shown, dict(EXPECTED, size=list(CLIENT_SIZE)),
+        check_equal({k: shown[k] for k in ("size", *EXPECTED)},
+                    dict(EXPECTED, size=list(CLIENT_SIZE)),
                     "the window after the maximise shortcut")
         if compositor == "mutter":
             code = app.close_and_wait(lambda: session.keys("alt+F4"))

@@ -139,11 +139,17 @@ class WaylandProgram:
                 re.findall(r"\] xdg_toplevel@\d+\.configure\((-?\d+), (-?\d+),", self.log())]
 
     def close_and_wait(self, close, timeout=20):
+        """Asks for the window to close; the exit code. What the program wrote besides the
+        protocol is shown when it is not 0."""
         close()
         try:
-            return self.process.wait(timeout=timeout)
+            code = self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program was still running {timeout} s after the close request")
+        if code != 0:
+            own = [l for l in self.log().splitlines() if l and not l.startswith("[")]
+            print("\n".join(own[-60:]), flush=True)
+        return code
 
 
 def read_window(session, python, *options):

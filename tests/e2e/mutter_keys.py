@@ -4,9 +4,10 @@
 session bus (org.gnome.Mutter.RemoteDesktop): what a remote-desktop client types.
 
 Prints "ready" once the keyboard exists, then reads one line at a time from standard input: key
-presses separated by spaces, each a keysym name or a "+"-joined combination ("1", "Tab",
-"super+Up"); it presses them in order and prints "done". The session ends with standard input.
-The session bus must stay connected for as long as the keyboard is used, hence one process.
+presses separated by spaces, each a key's name or a "+"-joined combination ("1", "Tab",
+"super+Up"); it presses them in order and prints "done". Keys go by their keycodes (a US
+layout). The session ends with standard input; the session bus must stay connected for as long
+as the keyboard is used, hence one process.
 """
 
 import sys
@@ -15,15 +16,11 @@ import time
 import dbus
 
 BUS_NAME = "org.gnome.Mutter.RemoteDesktop"
-# X keysyms of the keys the runs use; a single character stands for itself.
-KEYSYMS = {"Tab": 0xFF09, "Return": 0xFF0D, "space": 0x20, "Up": 0xFF52, "Down": 0xFF54,
-           "super": 0xFFEB, "alt": 0xFFE9, "shift": 0xFFE1, "ctrl": 0xFFE3, "F4": 0xFFC1,
-           "F10": 0xFFC7}
+# Linux input keycodes (linux/input-event-codes.h) of the keys the runs use.
+KEYCODES = {"1": 2, "2": 3, "3": 4, "4": 5, "5": 6, "6": 7, "7": 8, "8": 9, "9": 10, "0": 11,
+            "Tab": 15, "Return": 28, "space": 57, "Up": 103, "Down": 108, "super": 125,
+            "alt": 56, "shift": 42, "ctrl": 29, "F4": 62, "F10": 68}
 DELAY = 0.03  # between key events, as a person's typing leaves them
-
-
-def keysym(name):
-    return KEYSYMS[name] if name in KEYSYMS else ord(name)
 
 
 def main():
@@ -34,18 +31,18 @@ def main():
                              "org.gnome.Mutter.RemoteDesktop.Session")
     session.Start()
 
-    def send(symbol, pressed):
-        session.NotifyKeyboardKeysym(dbus.UInt32(symbol), pressed)
+    def send(code, pressed):
+        session.NotifyKeyboardKeycode(dbus.UInt32(code), pressed)
         time.sleep(DELAY)
 
     print("ready", flush=True)
     for line in sys.stdin:
         for combination in line.split():
-            symbols = [keysym(part) for part in combination.split("+")]
-            for symbol in symbols:
-                send(symbol, True)
-            for symbol in reversed(symbols):
-                send(symbol, False)
+            codes = [KEYCODES[part] for part in combination.split("+")]
+            for code in codes:
+                send(code, True)
+            for code in reversed(codes):
+                send(code, False)
         print("done", flush=True)
     session.Stop()
     return 0
