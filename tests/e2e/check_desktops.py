@@ -39,7 +39,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_sessions import (X11_WINDOW_MANAGERS, CompositorSession, WaylandProgram,
-                              read_window, skip_reason, x11_desktop)
+                              read_window, skipped, x11_desktop)
 from kelvarin_e2e import (CALCULATE_BUTTON, CLIENT_SIZE, FRAME_POSITION, LENGTH_FIELD, RESULT_BOX,
                           SKIP, THICKNESS_FIELD, WIDTH_FIELD, Failure, Kelvarin, check,
                           check_equal, log, main)
@@ -266,11 +266,7 @@ def run():
         print(__doc__, file=sys.stderr)
         return 2
     binary, python, row = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    missing = skip_reason(row)
-    if missing:
-        if os.environ.get("CI"):
-            raise Failure(f"missing in CI: {missing} (scripts/setup.sh installs it)")
-        log(f"skipped: {missing} is not installed; scripts/setup.sh installs it")
+    if skipped(row):
         return SKIP
     if row in X11_WINDOW_MANAGERS:
         row_x11(row, binary)

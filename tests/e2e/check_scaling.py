@@ -3,6 +3,7 @@
 """The program on scaled screens as the desktops set them, under their own window managers.
 
 usage: check_scaling.py KELVARIN_BINARY ROW
+       check_scaling.py KELVARIN_BINARY PYTHON_WITH_PYATSPI kde-wayland-150
 
 Each row: the client area in screen pixels and the frame's top-left corner (never scaled),
 100, 100, 100 giving "83,333.33 BF" through real keys and clicks, and closing with exit code 0.
@@ -14,6 +15,10 @@ Rows:
                        doubles the designed window, 650 x 376
   qt-scale-factor-1.5  QT_SCALE_FACTOR=1.5 set by hand on a 96 dpi screen, under openbox: the
                        form's rule, 500 x 289
+  kde-wayland-150      KDE Plasma on Wayland at 150 % (kwin_wayland --scale 1.5): the output's
+                       scale reaches Qt 6.4 as 2, the window keeps its designed 325 x 188 and
+                       is drawn at twice that; KWin shrinks the picture to 150 % (488 x 282).
+                       The calculation goes over AT-SPI (no keyboard can be given to KWin here).
 """
 
 import os
@@ -21,9 +26,9 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_desktops import x11_frame
-from desktop_sessions import x11_desktop
-from kelvarin_e2e import FRAME_POSITION, Kelvarin, check_equal, log, main
+from check_desktops import EXPECTED, x11_frame
+from desktop_sessions import CompositorSession, WaylandProgram, read_window, skipped, x11_desktop
+from kelvarin_e2e import CLIENT_SIZE, FRAME_POSITION, SKIP, Kelvarin, check_equal, log, main
 
 # window manager, Xft.dpi, the program's environment, client area in screen pixels
 ROWS = {
@@ -33,12 +38,33 @@ ROWS = {
 }
 
 
+def row_kde_wayland(binary, python):
+    with CompositorSession("kwin", python, scale=1.5) as session:
+        app = WaylandProgram(session, binary, session.program_env())
+        check_equal(app.requests("set_buffer_scale")[-1:], ["2"], "the surface's buffer scale")
+        check_equal(app.requests("set_window_geometry")[-1:], ["0, 0, {}, {}".format(*CLIENT_SIZE)],
+                    "the window's size in the compositor's logical pixels")
+        shown = read_window(session, python, "--set", "100,100,100", "--press")
+        check_equal({k: shown[k] for k in ("size", *EXPECTED)},
+                    dict(EXPECTED, size=list(CLIENT_SIZE)), "the window after 100, 100, 100")
+        code = app.close_and_wait(lambda: session.kwin_shortcut("Window Close"))
+        check_equal(code, 0, "exit code after closing the window")
+
+
 def run():
+    if len(sys.argv) == 4 and sys.argv[3] == "kde-wayland-150":
+        if skipped("kwin-wayland"):
+            return SKIP
+        row_kde_wayland(os.path.abspath(sys.argv[1]), sys.argv[2])
+        log("kde-wayland-150: passed")
+        return 0
     if len(sys.argv) != 3 or sys.argv[2] not in ROWS:
         print(__doc__, file=sys.stderr)
         return 2
     binary, row = os.path.abspath(sys.argv[1]), sys.argv[2]
     window_manager, dpi, env, client = ROWS[row]
+    if skipped(window_manager):
+        return SKIP
     with x11_desktop(window_manager, resources=f"Xft.dpi:\t{dpi}\n") as desktop:
         app = Kelvarin(desktop, binary, env=env)
         size, frame, _ = x11_frame(desktop, app.window)

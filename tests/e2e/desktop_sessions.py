@@ -20,7 +20,7 @@ import shutil
 import subprocess
 import sys
 
-from kelvarin_e2e import Desktop, Failure, check, poll
+from kelvarin_e2e import Desktop, Failure, check, log, poll
 
 X11_WINDOW_MANAGERS = {
     "openbox": ["openbox"],
@@ -38,9 +38,10 @@ def x11_desktop(name, **kwargs):
 class CompositorSession(Desktop):
     """mutter (--headless) or kwin_wayland (--virtual) as the session's only display server."""
 
-    def __init__(self, compositor, python, size=(1280, 1024)):
+    def __init__(self, compositor, python, size=(1280, 1024), scale=None):
         super().__init__(accessibility=True)
         self.compositor = compositor
+        self.scale = scale  # the output's scale (kwin_wayland only), e.g. 1.5
         self.python = python  # an interpreter with python3-dbus and python3-pyatspi
         self.size = size
         self.socket = f"kelvarin-{self.tag[:12]}"
@@ -59,6 +60,8 @@ class CompositorSession(Desktop):
         else:
             argv = [self._kwin_wayland(), "--virtual", "--socket", self.socket,
                     "--width", str(width), "--height", str(height), "--no-lockscreen"]
+            if self.scale:
+                argv += ["--scale", str(self.scale)]
         self.spawn(argv, stdout=self._log_file("compositor.log"), stderr=subprocess.STDOUT)
         runtime = self.env["XDG_RUNTIME_DIR"]
         poll(f"{self.compositor}'s socket",
@@ -165,13 +168,17 @@ def read_window(session, python, *options):
     return json.loads(lines[-1])
 
 
-def skip_reason(row):
-    """Why a row cannot run here (a program is missing), or None."""
-    needs = {"openbox": ["openbox"], "mutter-x11": ["mutter"], "kwin-x11": ["kwin_x11"],
-             "mutter-wayland": ["mutter"], "kwin-wayland": ["kwin_wayland"],
-             "weston": ["weston"]}[row]
-    missing = [n for n in needs if shutil.which(n) is None]
-    return ", ".join(missing) or None
+def skipped(row):
+    """The program a row needs (openbox, mutter-x11, ..., kwin-wayland) when it is not installed,
+    else None; in CI a missing one is a failure."""
+    program = {"openbox": "openbox", "mutter-x11": "mutter", "kwin-x11": "kwin_x11",
+               "mutter-wayland": "mutter", "kwin-wayland": "kwin_wayland", "weston": "weston"}[row]
+    if shutil.which(program):
+        return None
+    if os.environ.get("CI"):
+        raise Failure(f"missing in CI: {program} (scripts/setup.sh installs it)")
+    log(f"skipped: {program} is not installed; scripts/setup.sh installs it")
+    return program
 
 
 if __name__ == "__main__":
