@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Speed of the field's text geometry and painting, offscreen: a click and a drag step in fields
-// of many digits (each with the repaint it causes), and the paint of three fields showing "0"
-// against three QLineEdits showing "0".
+// Speed of the field's text geometry and painting, offscreen: a typed digit, a click, a drag step,
+// a paint and a paste in fields of 1,000 to 10,000,000 digits (each with the repaint it causes),
+// and the paint of three fields showing "0" against three QLineEdits showing "0".
 
 #include "field/tintspinedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
@@ -16,6 +18,15 @@
 #include <memory>
 
 namespace {
+
+// Digits, not all alike: "1234567890" repeated.
+QString digits(qsizetype count)
+{
+    QString text(count, Qt::Uninitialized);
+    for (qsizetype i = 0; i < count; ++i)
+        text[i] = QLatin1Char(char('0' + (i + 1) % 10));
+    return text;
+}
 
 // A shown, active window holding one field of `digits` digits, focused, caret at the end.
 struct LongField {
@@ -28,7 +39,7 @@ struct LongField {
         window.activateWindow();
         QApplication::processEvents();
         field->setFocus(Qt::TabFocusReason);
-        field->setText(QString(digits, QLatin1Char('7')));
+        field->setText(::digits(digits));
         field->select(digits, digits);
         image = QImage(field->size(), QImage::Format_ARGB32_Premultiplied);
     }
@@ -38,6 +49,14 @@ struct LongField {
         const QPointF at(x, field->height() / 2);
         QMouseEvent event(type, at, field->mapToGlobal(at), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(field, &event);
+    }
+
+    void key(int key, const QString &text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(field, &release);
     }
 
     // What the window does after the event: paint the field.
@@ -64,7 +83,7 @@ void BM_Click(benchmark::State &state)
     }
     benchmark::DoNotOptimize(host.field->editor().caret());
 }
-BENCHMARK(BM_Click)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Click)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // One step of a drag selecting text: the button is held and the mouse moves one character width
 // left or right (alternately); then the repaint.
@@ -83,7 +102,46 @@ void BM_DragStep(benchmark::State &state)
     host.send(QEvent::MouseButtonRelease, x0, Qt::LeftButton, Qt::NoButton);
     benchmark::DoNotOptimize(host.field->editor().caret());
 }
-BENCHMARK(BM_DragStep)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// A digit typed at the end of the text, then the repaint.
+void BM_TypeDigit(benchmark::State &state)
+{
+    LongField host(state.range(0));
+    for (auto _ : state) {
+        host.key(Qt::Key_5, QStringLiteral("5"));
+        host.paint();
+    }
+    benchmark::DoNotOptimize(host.field->editor().caret());
+}
+BENCHMARK(BM_TypeDigit)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// A paint of the field scrolled to the end of its text, with the caret shown.
+void BM_Paint(benchmark::State &state)
+{
+    LongField host(state.range(0));
+    for (auto _ : state)
+        host.paint();
+    benchmark::DoNotOptimize(host.image.constBits());
+}
+BENCHMARK(BM_Paint)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// Ctrl+V of that many digits over the selected text "0", then the repaint.
+void BM_Paste(benchmark::State &state)
+{
+    LongField host(1);
+    QApplication::clipboard()->setText(digits(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.field->setText(QStringLiteral("0"));
+        host.field->select(0, 1);
+        state.ResumeTiming();
+        host.key(Qt::Key_V, {}, Qt::ControlModifier);
+        host.paint();
+    }
+    benchmark::DoNotOptimize(host.field->editor().caret());
+}
+BENCHMARK(BM_Paste)->Arg(1000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 // Three controls of the form's size with their text "0", unfocused, in a shown window.
 template <typename Control> struct ThreeControls {

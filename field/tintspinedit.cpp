@@ -5,8 +5,9 @@
 #include "field/tintspineditaccessible.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QFocusEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,7 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
     setAcceptDrops(true);
     setMouseTracking(true);
     setBackgroundRole(QPalette::Base);
+    geometry_.setFont(font());
     caretTimer_.setInterval(caretBlinkRate_);
     connect(&caretTimer_, &QTimer::timeout, this, [this] {
         caretShown_ = !caretShown_;
@@ -35,17 +37,9 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
         try {
             repeatStep();
         } catch (...) {
-            field::detail::handOverException();
+            core::handOverException();
         }
     });
-}
-
-void field::detail::handOverException()
-{
-    QObject *application = QCoreApplication::instance();
-    if (!application ||
-        !QMetaObject::invokeMethod(application, "HandleException", Qt::DirectConnection))
-        throw;
 }
 
 field::EditMode TIntSpinEdit::editMode()
@@ -69,6 +63,12 @@ std::int32_t TIntSpinEdit::Value()
 void TIntSpinEdit::SetValue(int value)
 {
     setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::commitValue(int value)
+{
+    SetValue(std::clamp(value, bounds_.min, std::max(bounds_.min, bounds_.max)));
+    commit();
 }
 
 void TIntSpinEdit::setText(const QString &text)
@@ -112,7 +112,7 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     if (!change.any())
         return;
     if (change.textChanged)
-        layoutValid_ = false;
+        geometry_.textChanged(change.previousText, editor_.text());
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
@@ -137,9 +137,12 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 
 void TIntSpinEdit::stepBy(int amount)
 {
+    const std::int32_t before = core::readFieldValue(editor_.text()).value;
     finishChange(editor_.step(amount, bounds_));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
+    const std::int32_t after = core::readFieldValue(editor_.text()).value;
+    // A step at a bound changes nothing a listener could hear.
+    if (after != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -164,7 +167,7 @@ try {
     finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
     update(); // the selection shows only with the focus
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
@@ -178,7 +181,7 @@ try {
         commit();
     update();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::restartCaretBlink()
@@ -193,11 +196,11 @@ void TIntSpinEdit::restartCaretBlink()
 void TIntSpinEdit::changeEvent(QEvent *event)
 try {
     if (event->type() == QEvent::FontChange) {
-        layoutValid_ = false; // measured anew in the new font
+        geometry_.setFont(font()); // measured anew in the new font
         ensureCaretVisible();
         updateGeometry();
     }
     QWidget::changeEvent(event);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

@@ -3,9 +3,9 @@
 
 #include "field/fieldeditor.h"
 #include "field/spinbutton.h"
+#include "field/textgeometry.h"
 
 #include <QFont>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,6 +41,9 @@ public:
     std::int32_t Value();
     // Writes the number as the field's text (not a commit).
     void SetValue(int value);
+    // Writes the number, brought within MinValue..MaxValue, and commits it, as the user's typing
+    // it and leaving the field would.
+    void commitValue(int value);
 
     QString text() const { return editor_.text(); }
     void setText(const QString &text);
@@ -138,11 +141,10 @@ private:
     void paste();
     // Geometry and drawing (tintspinedit_paint.cpp).
     QRect innerRect() const; // inside the border
-    // The text laid out in the field's font, kept until either changes. A measure below walks the
-    // laid-out line once (linear in the text); none lays the text out again.
-    QTextLine textLine() const;
-    int advance(qsizetype position) const; // from the text's start to before `position`
-    int textX(qsizetype position) const;   // the same in the field's coordinates, as scrolled
+    // From the text's start to before `position`, in pixels; the same in the field's
+    // coordinates, as scrolled (far off the field for a long text).
+    std::int64_t advance(qsizetype position) const;
+    std::int64_t textX(qsizetype position) const;
     void ensureCaretVisible();
     void drawSpinButton(QPainter &painter) const;
 
@@ -156,13 +158,10 @@ private:
     bool autoSelect_ = true;
     field::SpinSplit split_ = field::SpinSplit::Diagonal;
 
-    // The laid-out text (see textLine()) and its whole advance; laid out anew on first use after
-    // the text or the font changed.
-    mutable QTextLayout layout_;
-    mutable bool layoutValid_ = false;
-    mutable int layoutWidth_ = 0;
+    // Where the text's characters stand in the field's font, measured again around each edit.
+    field::TextGeometry geometry_;
 
-    int scroll_ = 0;          // pixels of text scrolled off to the left
+    std::int64_t scroll_ = 0; // pixels of text scrolled off to the left
     bool caretShown_ = false; // blink phase while focused
     bool selecting_ = false;  // left button dragging a selection over the text
     int wheelRemainder_ = 0;  // wheel rotation not yet worth a step

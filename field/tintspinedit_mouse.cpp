@@ -30,7 +30,7 @@ try {
     selecting_ = true;
     finishChange(editor_.setCaret(positionAt(at.x()), event->modifiers() & Qt::ShiftModifier));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
@@ -46,7 +46,7 @@ try {
     if (selecting_ && (event->buttons() & Qt::LeftButton))
         finishChange(editor_.setCaret(positionAt(at.x()), true));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -60,7 +60,7 @@ try {
     if (event->button() == Qt::RightButton && textAreaRect().contains(at))
         popupContextMenu(event->globalPosition().toPoint());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -74,7 +74,7 @@ try {
     selecting_ = false;
     finishChange(editor_.selectAll());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::wheelEvent(QWheelEvent *event)
@@ -84,7 +84,11 @@ try {
         event->ignore();
         return;
     }
-    wheelRemainder_ += event->angleDelta().y();
+    // The wheel's rotation steps whatever modifier is held. With Alt, Qt's X11 platform reports
+    // the rotation as horizontal (it swaps the axes); a tilt without Alt does not step.
+    const QPoint delta = event->angleDelta();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    wheelRemainder_ += alt && delta.y() == 0 ? delta.x() : delta.y();
     while (wheelRemainder_ >= field::detail::kWheelNotch) {
         wheelRemainder_ -= field::detail::kWheelNotch;
         stepBy(lineSize_);
@@ -95,7 +99,7 @@ try {
     }
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -112,7 +116,7 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
             try {
                 act();
             } catch (...) {
-                field::detail::handOverException();
+                core::handOverException();
             }
         });
     };
@@ -139,8 +143,8 @@ void TIntSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 try {
     // The mouse opens the menu on release (see mouseReleaseEvent); the keyboard at the caret.
     if (event->reason() != QContextMenuEvent::Mouse)
-        popupContextMenu(mapToGlobal(QPoint(textX(editor_.caret()), height() / 2)));
+        popupContextMenu(mapToGlobal(QPoint(characterRect(editor_.caret()).left(), height() / 2)));
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

@@ -3,6 +3,7 @@
 
 #include "field/tintspinedit.h"
 
+#include "field/classicedges.h"
 #include "field/tintspinedit_internal.h"
 
 #include <QGlyphRun>
@@ -10,43 +11,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
-
-namespace {
-
-// The classic two-pixel edge of a box, drawn pixel for pixel as Qt's qDrawWinPanel and
-// qDrawWinButton draw it, in solid rectangles instead of polylines (several times cheaper). The
-// outer ring is coloured on its top and left by the first role and on its bottom and right by the
-// second, the inner ring by the third and fourth; the inside is filled. A box of 4 pixels or less
-// across gets the outer ring only.
-struct Shades {
-    QPalette::ColorRole outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
-};
-constexpr Shades kSunkenPanel{QPalette::Dark, QPalette::Light, QPalette::Shadow,
-                              QPalette::Midlight};
-constexpr Shades kRaisedButton{QPalette::Light, QPalette::Shadow, QPalette::Button, QPalette::Dark};
-constexpr Shades kPressedButton{QPalette::Shadow, QPalette::Light, QPalette::Dark,
-                                QPalette::Button};
-
-void drawShades(QPainter &painter, QRect box, const QPalette &pal, const Shades &shades,
-                const QBrush &fill)
-{
-    auto ring = [&](QPalette::ColorRole topLeftRole, QPalette::ColorRole bottomRightRole) {
-        const QColor topLeft = pal.color(topLeftRole);
-        const QColor bottomRight = pal.color(bottomRightRole);
-        painter.fillRect(box.left(), box.top(), std::max(1, box.width() - 1), 1, topLeft);
-        painter.fillRect(box.left(), box.top() + 1, 1, box.height() - 2, topLeft);
-        painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
-        painter.fillRect(box.right(), box.top(), 1, box.height() - 1, bottomRight);
-    };
-    ring(shades.outerTopLeft, shades.outerBottomRight);
-    if (box.width() <= 4 || box.height() <= 4)
-        return;
-    box.adjust(1, 1, -1, -1);
-    ring(shades.innerTopLeft, shades.innerBottomRight);
-    painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
-}
-
-} // namespace
+#include <limits>
 
 QSize TIntSpinEdit::sizeHint() const
 {
@@ -80,87 +45,54 @@ QRect TIntSpinEdit::textAreaRect() const
             inner.height()};
 }
 
-QTextLine TIntSpinEdit::textLine() const
+std::int64_t TIntSpinEdit::advance(qsizetype position) const
 {
-    if (!layoutValid_) {
-        const QString &text = editor_.text();
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(Qt::LeftToRight);
-        layout_.setTextOption(option);
-        layout_.setFont(font());
-        layout_.setText(text);
-        layout_.beginLayout();
-        layout_.createLine();
-        layout_.endLayout();
-        layoutWidth_ = qRound(layout_.lineAt(0).cursorToX(int(text.size())));
-        layoutValid_ = true;
-    }
-    return layout_.lineAt(0);
+    return geometry_.x(editor_.text(), position);
 }
 
-int TIntSpinEdit::advance(qsizetype position) const
-{
-    const qsizetype bounded = std::clamp<qsizetype>(position, 0, editor_.text().size());
-    return qRound(textLine().cursorToX(int(bounded)));
-}
-
-int TIntSpinEdit::textX(qsizetype position) const
+std::int64_t TIntSpinEdit::textX(qsizetype position) const
 {
     return textAreaRect().left() + field::detail::kTextMargin - scroll_ + advance(position);
 }
 
 qsizetype TIntSpinEdit::positionAt(int x) const
 {
-    const qsizetype size = editor_.text().size();
-    const int target = x - textX(0);
-    // The layout finds the position next to x; the pixel columns as drawn settle which one is
-    // nearest, and the first of equally near ones wins.
-    qsizetype k = std::clamp<qsizetype>(textLine().xToCursor(target), 0, size);
-    int at = advance(k);
-    while (k > 0 && at > target)
-        at = advance(--k);
-    int next = k < size ? advance(k + 1) : at;
-    while (k < size && next <= target) {
-        at = next;
-        next = ++k < size ? advance(k + 1) : at;
-    }
-    // Now k is the last position at or left of x, unless x is left of the text.
-    if (at <= target && k < size && next - target < target - at)
-        return k + 1;
-    while (k > 0 && advance(k - 1) == at)
-        --k;
-    return k;
+    return geometry_.positionAt(editor_.text(), std::int64_t(x) - textX(0));
 }
 
 QRect TIntSpinEdit::characterRect(qsizetype position) const
 {
+    // Far off the field (a long text's other end) the rectangle is clamped to what a QRect holds.
+    constexpr std::int64_t kFar = std::numeric_limits<int>::max() / 2;
     const QRect area = textAreaRect();
     const qsizetype end = std::min(position + 1, editor_.text().size());
-    const int left = textX(position);
-    return {left, area.top(), std::max(1, textX(end) - left), area.height()};
+    const std::int64_t left = textX(position);
+    const std::int64_t width = std::max<std::int64_t>(1, textX(end) - left);
+    return {int(std::clamp(left, -kFar, kFar)), area.top(), int(std::min(width, kFar)),
+            area.height()};
 }
 
 void TIntSpinEdit::ensureCaretVisible()
 {
     const QRect area = textAreaRect();
-    const int width = std::max(1, area.width() - 2 * field::detail::kTextMargin - 1);
-    const int caret = advance(editor_.caret()); // lays the text out anew if it changed
-    const int textWidth = layoutWidth_;
+    const std::int64_t width = std::max(1, area.width() - 2 * field::detail::kTextMargin - 1);
+    const std::int64_t caret = advance(editor_.caret());
     if (caret - scroll_ > width)
         scroll_ = caret - width;
     else if (caret < scroll_)
         scroll_ = caret;
     // Never leave empty space on the right while text is scrolled off on the left.
-    scroll_ = std::max(0, std::min(scroll_, std::max(0, textWidth - width)));
+    const std::int64_t textWidth = geometry_.width(editor_.text());
+    scroll_ =
+        std::max<std::int64_t>(0, std::min(scroll_, std::max<std::int64_t>(0, textWidth - width)));
 }
 
 void TIntSpinEdit::paintEvent(QPaintEvent *)
 try {
     QPainter painter(this);
     const QPalette &pal = palette();
-    drawShades(painter, rect(), pal, kSunkenPanel,
-               pal.brush(isEnabled() ? QPalette::Base : QPalette::Window));
+    const QBrush background = pal.brush(isEnabled() ? QPalette::Base : QPalette::Window);
+    classic::drawEdge(painter, rect(), pal, classic::Edge::SunkenPanel, &background);
 
     const QRect area = textAreaRect();
     painter.save();
@@ -168,16 +100,11 @@ try {
     const QFontMetrics metrics = fontMetrics();
     const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
     const QString &text = editor_.text();
-    // Only the glyphs that show, from the character under the left edge to the one under the
-    // right edge, placed where the laid-out line has them.
-    const QTextLine line = textLine();
-    const int left = textX(0);
-    const qsizetype first = std::max(0, line.xToCursor(area.left() - left) - 1);
-    const qsizetype last =
-        std::min(text.size(), qsizetype(line.xToCursor(area.right() + 1 - left)) + 1);
-    const QList<QGlyphRun> runs =
-        last > first ? line.glyphRuns(int(first), int(last - first)) : QList<QGlyphRun>();
-    const QPointF origin(left, baseline - line.ascent());
+    // Only the glyphs that show, placed relative to the text area.
+    const int textLeft = area.left() + field::detail::kTextMargin;
+    const QList<QGlyphRun> runs = geometry_.glyphRuns(
+        text, scroll_ + area.left() - textLeft, scroll_ + area.right() + 1 - textLeft, scroll_);
+    const QPointF origin(textLeft, baseline);
     auto drawText = [&] {
         for (const QGlyphRun &run : runs)
             painter.drawGlyphRun(origin, run);
@@ -187,9 +114,13 @@ try {
 
     // The selection is kept while the field has no focus, but shown only with it.
     if (hasFocus() && editor_.hasSelection()) {
-        const int left = textX(editor_.selectionStart());
-        const int right = textX(editor_.selectionEnd());
-        const QRect band(left, area.top() + 1, right - left, area.height() - 2);
+        auto onArea = [&](qsizetype position) {
+            return int(
+                std::clamp<std::int64_t>(textX(position), area.left() - 1, area.right() + 2));
+        };
+        const int left = onArea(editor_.selectionStart());
+        const QRect band(left, area.top() + 1, onArea(editor_.selectionEnd()) - left,
+                         area.height() - 2);
         painter.fillRect(band, pal.brush(QPalette::Highlight));
         painter.setClipRect(band & area);
         painter.setPen(pal.color(QPalette::HighlightedText));
@@ -197,7 +128,7 @@ try {
         painter.setClipRect(area);
     }
     if (hasFocus() && caretShown_) {
-        const int x = textX(editor_.caret());
+        const int x = characterRect(editor_.caret()).left();
         const int top = baseline - metrics.ascent();
         if (editMode() == field::EditMode::Overwrite && editor_.caret() < text.size()) {
             const int w = metrics.horizontalAdvance(text.at(editor_.caret()));
@@ -209,7 +140,7 @@ try {
     painter.restore();
     drawSpinButton(painter);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::drawSpinButton(QPainter &painter) const
@@ -245,15 +176,17 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(path, arrow);
     };
 
+    const QBrush face = pal.brush(QPalette::Button);
+    constexpr classic::Edge raised = classic::Edge::RaisedButton;
+    constexpr classic::Edge pressed = classic::Edge::PressedButton;
+
     painter.save();
     if (split_ == field::SpinSplit::Halves) {
         const QRect upper(button.left(), button.top(), button.width(), button.height() / 2);
         const QRect lower(button.left(), upper.bottom() + 1, button.width(),
                           button.height() - upper.height());
-        drawShades(painter, upper, pal, upDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
-        drawShades(painter, lower, pal, downDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
+        classic::drawEdge(painter, upper, pal, upDown ? pressed : raised, &face);
+        classic::drawEdge(painter, lower, pal, downDown ? pressed : raised, &face);
         const QPointF shift = upDown ? QPointF(1, 1) : QPointF();
         arrowAt(QRectF(upper).center() + shift, true);
         arrowAt(QRectF(lower).center() + (downDown ? QPointF(1, 1) : QPointF()), false);
@@ -262,7 +195,7 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
     }
 
     // One raised square split along the diagonal from its lower-left to its upper-right corner.
-    drawShades(painter, button, pal, kRaisedButton, pal.brush(QPalette::Button));
+    classic::drawEdge(painter, button, pal, raised, &face);
     painter.setRenderHint(QPainter::Antialiasing, true);
     auto triangle = [&](bool upper) {
         QPainterPath path;

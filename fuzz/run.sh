@@ -23,7 +23,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
     esac
 done
-((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor)
+((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor commandline)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" >/dev/null

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // The references: where the text starts (the field's left text edge as scrolled, given by the
@@ -41,6 +43,18 @@ QString digits(qsizetype count)
     return text;
 }
 
+// The width of each digit in `font`, or 0 when they differ.
+qreal digitAdvance(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) != advance)
+            return 0;
+    }
+    return advance;
+}
+
 } // namespace
 
 class FieldGeometryTest : public QObject, private fieldtest::FieldFixture {
@@ -60,6 +74,11 @@ private slots:
     void drawnAsDrawTextDrawsIt();
     void clickAtEveryBoundaryOfALongText();
     void caretShownAtBothEndsOfAVeryLongText();
+    void exactAtTenMillionDigits();
+    void positionAtFarOutside_data();
+    void positionAtFarOutside();
+    void noGapAfterDeletingAtTheEnd_data();
+    void noGapAfterDeletingAtTheEnd();
     void fontChangeMeasuresAnew();
     void edgesAsQtDrawsThem_data();
     void edgesAsQtDrawsThem();
@@ -121,6 +140,7 @@ void FieldGeometryTest::drawnAsDrawTextDrawsIt_data()
     QTest::newRow("longer than the field, start") << digits(40) << false;
     QTest::newRow("longer than the field, end") << digits(40) << true;
     QTest::newRow("100,000 digits, end") << digits(100000) << true;
+    QTest::newRow("10,000,000 digits, end") << digits(10000000) << true;
     // clang-format on
 }
 
@@ -148,7 +168,14 @@ void FieldGeometryTest::drawnAsDrawTextDrawsIt()
         const QFontMetrics metrics = field_->fontMetrics();
         const int baseline =
             area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
-        painter.drawText(field_->characterRect(0).left(), baseline, text);
+        // Scrolled to the end of a long text: the characters that show (and more), from where
+        // that many equally wide digits end.
+        const qsizetype first = text.size() > 1000 ? text.size() - 64 : 0;
+        const qreal advance = digitAdvance(field_->font());
+        if (first > 0 && advance == 0)
+            QSKIP("the font's digits differ in width");
+        painter.drawText(QPointF(field_->characterRect(0).left() + first * advance, baseline),
+                         text.mid(first));
     }
     // Every column but the caret's.
     const int caret = atEnd ? field_->characterRect(text.size()).left() : -1;
@@ -223,6 +250,103 @@ void FieldGeometryTest::caretShownAtBothEndsOfAVeryLongText()
     QTest::keyClick(field_, Qt::Key_Home);
     QCOMPARE(field_->characterRect(0).left(), area.left() + 1);
     QVERIFY(caretDrawn(area.left() + 1));
+}
+
+// Every position of a text of ten million equally wide digits stands where that many digits end
+// from the text's start, with the caret at the end at the right edge of the field.
+void FieldGeometryTest::exactAtTenMillionDigits()
+{
+    const QString text = digits(10000000);
+    const qreal advance = digitAdvance(field_->font());
+    if (advance == 0)
+        QSKIP("the font's digits differ in width");
+    focusWith(text);
+    QTest::keyClick(field_, Qt::Key_End);
+    const QRect area = field_->textAreaRect();
+    const int start = field_->characterRect(0).left();
+    auto expectedX = [&](qsizetype position) { return start + qRound64(position * advance); };
+
+    const QRect caret = field_->characterRect(text.size());
+    QVERIFY(area.contains(caret));
+    QVERIFY(caret.left() >= area.right() - 2);
+    for (qsizetype position : {qsizetype(1), text.size() / 2, text.size() - 1, text.size()})
+        QCOMPARE(field_->characterRect(position).left(), expectedX(position));
+
+    // A click 50 pixels into the field: the position nearest to it, a few digits from the end.
+    const int x = area.left() + 50;
+    qsizetype nearest = text.size();
+    for (qsizetype position = text.size(); position > text.size() - 40; --position) {
+        if (std::abs(expectedX(position) - x) <= std::abs(expectedX(nearest) - x))
+            nearest = position;
+    }
+    QTest::mouseClick(field_, Qt::LeftButton, {}, QPoint(x, area.center().y()));
+    QCOMPARE(field_->editor().caret(), nearest);
+    QVERIFY(nearest > text.size() - 10);
+}
+
+// Points far outside the field (as assistive technology may ask for) give the ends of the text.
+void FieldGeometryTest::positionAtFarOutside_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atEnd");
+
+    // clang-format off
+    QTest::newRow("short") << QStringLiteral("-2147483648") << false;
+    QTest::newRow("long, at its start") << digits(2000) << false;
+    QTest::newRow("long, scrolled to its end") << digits(2000) << true;
+    // clang-format on
+}
+
+void FieldGeometryTest::positionAtFarOutside()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, atEnd);
+    focusWith(text);
+    if (atEnd)
+        QTest::keyClick(field_, Qt::Key_End);
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    QCOMPARE(field_->positionAt(kMin), 0);
+    QCOMPARE(field_->positionAt(kMin + 1), 0);
+    QCOMPARE(field_->positionAt(-1000000000), 0);
+    QCOMPARE(field_->positionAt(1000000000), text.size());
+    QCOMPARE(field_->positionAt(kMax - 1), text.size());
+    QCOMPARE(field_->positionAt(kMax), text.size());
+}
+
+// Deleting at the end of a text scrolled to its end scrolls back: the text still ends at the
+// caret at the right edge, with no empty space after it.
+void FieldGeometryTest::noGapAfterDeletingAtTheEnd_data()
+{
+    QTest::addColumn<int>("selected"); // characters selected before the end, 0: none
+    QTest::addColumn<int>("presses");  // Backspace presses
+
+    // clang-format off
+    QTest::newRow("Backspace once") << 0 << 1;
+    QTest::newRow("Backspace three times") << 0 << 3;
+    QTest::newRow("the last five digits selected, Backspace") << 5 << 1;
+    // clang-format on
+}
+
+void FieldGeometryTest::noGapAfterDeletingAtTheEnd()
+{
+    QFETCH(int, selected);
+    QFETCH(int, presses);
+    const QString text = digits(60);
+    focusWith(text);
+    QTest::keyClick(field_, Qt::Key_End);
+    for (int i = 0; i < selected; ++i)
+        QTest::keyClick(field_, Qt::Key_Left, Qt::ShiftModifier);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(field_, Qt::Key_Backspace);
+    const qsizetype size = field_->text().size();
+    QVERIFY(size < text.size());
+    const QRect area = field_->textAreaRect();
+    const QRect caret = field_->characterRect(size);
+    QVERIFY(field_->characterRect(0).left() < area.left()); // still scrolled
+    QCOMPARE(field_->characterRect(size - 1).right() + 1, caret.left());
+    QVERIFY(caret.left() >= area.right() - 2);
+    QVERIFY(caret.left() <= area.right());
 }
 
 void FieldGeometryTest::fontChangeMeasuresAnew()

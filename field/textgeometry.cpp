@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+#include "field/textgeometry.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace field {
+
+namespace {
+
+constexpr qsizetype kBlock = 256;   // characters measured together
+constexpr std::size_t kLaidOut = 4; // blocks kept laid out
+
+// 1/64 pixels to whole pixels, the nearest (halves up), as qRound rounds a pixel position.
+std::int64_t toPixels(std::int64_t fixed)
+{
+    const std::int64_t shifted = fixed + 32;
+    return shifted >= 0 ? shifted / 64 : -((-shifted + 63) / 64);
+}
+
+std::int64_t toFixed(qreal pixels)
+{
+    return qRound64(pixels * 64);
+}
+
+// How many characters `a` and `b` share at their start, compared a page at a time.
+qsizetype commonPrefix(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    if (pa == pb)
+        return n;
+    constexpr qsizetype kPage = 2048;
+    qsizetype i = 0;
+    while (i + kPage <= n && std::memcmp(pa + i, pb + i, kPage * sizeof(QChar)) == 0)
+        i += kPage;
+    while (i < n && pa[i] == pb[i])
+        ++i;
+    return i;
+}
+
+// How many characters, at most `limit`, `a` and `b` share at their end.
+qsizetype commonSuffix(const QString &a, const QString &b, qsizetype limit)
+{
+    const QChar *ea = a.constData() + a.size();
+    const QChar *eb = b.constData() + b.size();
+    constexpr qsizetype kPage = 2048;
+    qsizetype i = 0;
+    while (i + kPage <= limit &&
+           std::memcmp(ea - i - kPage, eb - i - kPage, kPage * sizeof(QChar)) == 0)
+        i += kPage;
+    while (i < limit && ea[-i - 1] == eb[-i - 1])
+        ++i;
+    return i;
+}
+
+// Whether a block may end before `position`: not inside a character's cluster (a surrogate pair,
+// a base and its marks).
+bool isClusterBoundary(const QString &text, qsizetype position)
+{
+    const qsizetype from = std::max<qsizetype>(0, position - 16);
+    const qsizetype to = std::min(text.size(), position + 16);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from,
+                               int(to - from));
+    finder.setPosition(int(position - from));
+    return finder.isAtBoundary();
+}
+
+void layOut(QTextLayout &layout, const QString &text, const QFont &font)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setFont(font);
+    layout.setText(text);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+} // namespace
+
+struct TextGeometry::LaidOut {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QTextLayout layout;
+};
+
+TextGeometry::TextGeometry() = default;
+TextGeometry::~TextGeometry() = default;
+
+void TextGeometry::setFont(const QFont &font)
+{
+    font_ = font;
+    fontReady_ = false;
+    measured_ = false;
+    laidOut_.clear();
+}
+
+void TextGeometry::prepareFont() const
+{
+    if (fontReady_)
+        return;
+    plainAdvance_.fill(-1);
+    rawFont_ = QRawFont::fromFont(font_);
+    if (rawFont_.isValid() && font_.capitalization() == QFont::MixedCase) {
+        QString characters;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            characters += QChar(c);
+        const QList<quint32> glyphs = rawFont_.glyphIndexesForString(characters);
+        const QFontMetricsF metrics(font_);
+        for (qsizetype i = 0; i < characters.size() && i < glyphs.size(); ++i) {
+            if (glyphs[i] == 0)
+                continue; // not in the font: laid out with its fallback
+            plainGlyph_[i] = glyphs[i];
+            plainAdvance_[i] =
+                std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
+        }
+    }
+    fontReady_ = true;
+}
+
+void TextGeometry::measureRange(const QString &text, qsizetype from, qsizetype to,
+                                std::vector<Block> &out) const
+{
+    qsizetype at = from;
+    while (at < to) {
+        qsizetype end = std::min(to, at + kBlock);
+        while (end < to && end > at + 1 && !isPlain(text.at(end).unicode()) &&
+               !isClusterBoundary(text, end))
+            --end;
+        Block block;
+        block.length = end - at;
+        block.plain = true;
+        for (qsizetype i = at; i < end && block.plain; ++i) {
+            const char16_t c = text.at(i).unicode();
+            block.plain = isPlain(c);
+            if (block.plain)
+                block.width += plainAdvance_[c - 0x20];
+        }
+        if (!block.plain) {
+            QTextLayout layout;
+            layOut(layout, text.mid(at, block.length), font_);
+            block.width = toFixed(layout.lineAt(0).naturalTextWidth());
+        }
+        out.push_back(block);
+        at = end;
+    }
+}
+
+void TextGeometry::index() const
+{
+    starts_.resize(blocks_.size() + 1);
+    xs_.resize(blocks_.size() + 1);
+    qsizetype start = 0;
+    std::int64_t x = 0;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        starts_[i] = start;
+        xs_[i] = x;
+        start += blocks_[i].length;
+        x += blocks_[i].width;
+    }
+    starts_.back() = start;
+    xs_.back() = x;
+}
+
+void TextGeometry::measure(const QString &text) const
+{
+    blocks_.clear();
+    measureRange(text, 0, text.size(), blocks_);
+    index();
+    laidOut_.clear();
+    measured_ = true;
+}
+
+void TextGeometry::ensure(const QString &text) const
+{
+    prepareFont();
+    if (!measured_ || starts_.back() != text.size())
+        measure(text);
+}
+
+void TextGeometry::textChanged(const QString &before, const QString &after)
+{
+    laidOut_.clear();
+    if (!measured_ || starts_.back() != before.size() || blocks_.empty()) {
+        measured_ = false; // measured whole on next use
+        return;
+    }
+    const qsizetype prefix = commonPrefix(before, after);
+    if (prefix == before.size() && prefix == after.size())
+        return;
+    const qsizetype suffix =
+        commonSuffix(before, after, std::min(before.size(), after.size()) - prefix);
+    // From the block holding the character before the change to the one holding the character
+    // after it: a block's cluster boundaries may move with its neighbour's text.
+    const std::size_t first = blockAt(std::max<qsizetype>(0, prefix - 1));
+    const std::size_t last = blockAt(before.size() - suffix);
+    const qsizetype from = starts_[first];
+    const qsizetype to = starts_[last + 1] + (after.size() - before.size());
+    std::vector<Block> fresh;
+    measureRange(after, from, to, fresh);
+    blocks_.erase(blocks_.begin() + std::ptrdiff_t(first),
+                  blocks_.begin() + std::ptrdiff_t(last) + 1);
+    blocks_.insert(blocks_.begin() + std::ptrdiff_t(first), fresh.begin(), fresh.end());
+    index();
+}
+
+std::size_t TextGeometry::blockAt(qsizetype position) const
+{
+    const auto end = starts_.end() - 1;
+    const auto found = std::upper_bound(starts_.begin(), end, position);
+    return std::size_t(std::max<std::ptrdiff_t>(0, found - starts_.begin() - 1));
+}
+
+std::size_t TextGeometry::blockAtX(std::int64_t fixed) const
+{
+    const auto end = xs_.end() - 1;
+    const auto found = std::upper_bound(xs_.begin(), end, fixed);
+    return std::size_t(std::max<std::ptrdiff_t>(0, found - xs_.begin() - 1));
+}
+
+const TextGeometry::LaidOut &TextGeometry::laidOut(const QString &text, std::size_t block) const
+{
+    const qsizetype start = starts_[block];
+    const qsizetype length = blocks_[block].length;
+    for (const auto &entry : laidOut_) {
+        if (entry->start == start && entry->length == length)
+            return *entry;
+    }
+    if (laidOut_.size() >= kLaidOut)
+        laidOut_.erase(laidOut_.begin());
+    auto entry = std::make_unique<LaidOut>();
+    entry->start = start;
+    entry->length = length;
+    layOut(entry->layout, text.mid(start, length), font_);
+    laidOut_.push_back(std::move(entry));
+    return *laidOut_.back();
+}
+
+std::int64_t TextGeometry::fixedX(const QString &text, qsizetype position) const
+{
+    ensure(text);
+    if (blocks_.empty())
+        return 0;
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    const std::size_t b = blockAt(position);
+    const qsizetype start = starts_[b];
+    if (position == start)
+        return xs_[b];
+    if (position == starts_[b + 1])
+        return xs_[b + 1];
+    if (!blocks_[b].plain)
+        return xs_[b] + toFixed(laidOut(text, b).layout.lineAt(0).cursorToX(int(position - start)));
+    std::int64_t x = xs_[b];
+    for (qsizetype i = start; i < position; ++i)
+        x += plainAdvance_[text.at(i).unicode() - 0x20];
+    return x;
+}
+
+std::int64_t TextGeometry::x(const QString &text, qsizetype position) const
+{
+    return toPixels(fixedX(text, position));
+}
+
+qsizetype TextGeometry::positionAt(const QString &text, std::int64_t target) const
+{
+    ensure(text);
+    if (blocks_.empty())
+        return 0;
+    // Far outside the text, the nearest position is an end.
+    const std::int64_t x = std::clamp<std::int64_t>(target, -1, toPixels(xs_.back()) + 1);
+    const std::size_t b = blockAtX(x * 64);
+    const qsizetype start = starts_[b];
+    const qsizetype end = starts_[b + 1];
+    const bool plain = blocks_[b].plain;
+    qsizetype best = start;
+    std::int64_t bestDistance = std::abs(toPixels(xs_[b]) - x);
+    std::int64_t fixed = xs_[b];
+    for (qsizetype k = start + 1; k <= end; ++k) {
+        if (plain)
+            fixed += plainAdvance_[text.at(k - 1).unicode() - 0x20];
+        else
+            fixed = k == end ? xs_[b + 1] : fixedX(text, k);
+        const std::int64_t distance = std::abs(toPixels(fixed) - x);
+        if (distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    // The first of equally near ones (characters drawn with no width before it).
+    const std::int64_t at = this->x(text, best);
+    while (best > 0 && this->x(text, best - 1) == at)
+        --best;
+    return best;
+}
+
+QList<QGlyphRun> TextGeometry::glyphRuns(const QString &text, std::int64_t from, std::int64_t to,
+                                         std::int64_t shift) const
+{
+    ensure(text);
+    QList<QGlyphRun> runs;
+    if (blocks_.empty() || to < from)
+        return runs;
+    // One character more on each side, for glyphs reaching beyond their cell.
+    const std::int64_t reach = 64 * std::max<std::int64_t>(1, QFontMetricsF(font_).maxWidth());
+    const std::int64_t left = from * 64 - reach;
+    const std::int64_t right = to * 64 + reach;
+    const std::int64_t origin = shift * 64;
+    for (std::size_t b = blockAtX(left); b < blocks_.size() && xs_[b] <= right; ++b) {
+        const qsizetype start = starts_[b];
+        if (!blocks_[b].plain) {
+            const LaidOut &block = laidOut(text, b);
+            const QTextLine line = block.layout.lineAt(0);
+            const QPointF offset(qreal(xs_[b] - origin) / 64, -line.ascent());
+            for (QGlyphRun run : line.glyphRuns()) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF &p : positions)
+                    p += offset;
+                run.setPositions(positions);
+                runs.append(run);
+            }
+            continue;
+        }
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        std::int64_t x = xs_[b];
+        for (qsizetype i = start; i < start + blocks_[b].length && x <= right; ++i) {
+            const int c = text.at(i).unicode() - 0x20;
+            const std::int64_t next = x + plainAdvance_[c];
+            if (next >= left) {
+                glyphs.append(plainGlyph_[c]);
+                positions.append(QPointF(qreal(x - origin) / 64, 0));
+            }
+            x = next;
+        }
+        if (glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(rawFont_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setOverline(font_.overline());
+        run.setUnderline(font_.underline());
+        run.setStrikeOut(font_.strikeOut());
+        runs.append(run);
+    }
+    return runs;
+}
+
+} // namespace field
