@@ -246,8 +246,8 @@ class Desktop:
         return env
 
     def _start(self):
-        require_tools("Xvfb", self.window_manager[0], "dbus-daemon", "dbus-send", "xdotool", "xprop",
-                      "xwininfo", "xclip", "import")
+        require_tools("Xvfb", self.window_manager[0], "dbus-daemon", "dbus-send", "xdotool",
+                      "xprop", "xwininfo", "xclip", "import")
         self.env = self._base_env()
         self.start_x_server()
         if self.resources:
@@ -424,7 +424,8 @@ class Desktop:
                 l.strip() for l in props.splitlines() if l.strip()))
         lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
                                  check_status=False).strip())
-        lines.append("openbox log: " + (self._read_log("openbox.log") or "(empty)"))
+        name = os.path.basename(self.window_manager[0])
+        lines.append(f"{name} log: " + (self._read_log(f"{name}.log") or "(empty)"))
         return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
 
     def frame_of(self, window):
