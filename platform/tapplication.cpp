@@ -5,6 +5,7 @@
 #include "platform/errortext.h"
 #include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
+#include "platform/screenscale.h"
 #include "platform/sessionend.h"
 
 #include <QDialog>
@@ -17,14 +18,16 @@ TApplication *Application = nullptr;
 
 namespace {
 
-// Qt scales windows by the screen's pixels per inch ÷ 96. It is left the whole part of that
-// factor only (1 at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the
-// rest, by their own rule, and their screen position is never scaled. Must be set before the
-// application object is built, hence on the way to QApplication's constructor.
+// Qt scales windows by the screen's pixels per inch ÷ 96, or by the factors the desktop sets
+// for it (QT_SCREEN_SCALE_FACTORS, QT_SCALE_FACTOR). It is left the whole part of each only (1
+// at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the rest, by their own
+// rule, and their screen position is never scaled. Must be set before the application object
+// is built, hence on the way to QApplication's constructor.
 int &withScreenScalingPolicy(int &argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    platform::keepWholeScaleFactorsForQt();
     return argc;
 }
 

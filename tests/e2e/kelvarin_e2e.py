@@ -196,11 +196,13 @@ def main(body, seconds=90):
 
 
 class Desktop:
-    """Xvfb (free display, no TCP), openbox, a session bus, optionally the accessibility bus."""
+    """Xvfb (free display, no TCP), a window manager (openbox unless told), a session bus,
+    optionally the accessibility bus."""
 
     def __init__(self, accessibility=False, screen="1280x1024x24", failure_shot=None,
-                 resources=None):
+                 resources=None, window_manager=("openbox",)):
         self.accessibility = accessibility
+        self.window_manager = list(window_manager)
         self.screen = screen
         self.resources = resources  # the X resources (RESOURCE_MANAGER), e.g. "Xft.dpi:\t120\n"
         self.failure_shot = failure_shot  # where to keep a picture of the screen on a failure
@@ -244,8 +246,8 @@ class Desktop:
         return env
 
     def _start(self):
-        require_tools("Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "xprop",
-                      "xwininfo", "xclip", "import")
+        require_tools("Xvfb", self.window_manager[0], "dbus-daemon", "dbus-send", "xdotool",
+                      "xprop", "xwininfo", "xclip", "import")
         self.env = self._base_env()
         self.start_x_server()
         if self.resources:
@@ -254,9 +256,11 @@ class Desktop:
         # The session bus first: with DISPLAY set and no bus address, libdbus would
         # autolaunch a bus of its own that outlives the run.
         self.start_session_bus()
-        self.window_manager = self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
-                                         stderr=subprocess.STDOUT)
-        poll("openbox to manage the screen",
+        name = os.path.basename(self.window_manager[0])
+        self.window_manager_process = self.spawn(self.window_manager,
+                                                 stdout=self._log_file(f"{name}.log"),
+                                                 stderr=subprocess.STDOUT)
+        poll(f"{name} to manage the screen",
              lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                 check_status=False))
         self.wait_for_window_manager()
@@ -264,7 +268,7 @@ class Desktop:
             self.start_accessibility_bus()
 
     def wait_for_window_manager(self):
-        """Returns once openbox manages new windows.
+        """Returns once the window manager manages new windows.
 
         openbox marks the screen as its own (_NET_SUPPORTING_WM_CHECK) before it has started
         up. A window that asks to be mapped in between may stay unmapped for good: openbox
@@ -281,11 +285,11 @@ class Desktop:
                 return self.output(["xdotool", "search", "--all", "--onlyvisible", "--name",
                                     f"^{title}$"], check_status=False).strip()
 
-            poll("openbox to manage a window", managed)
+            poll("the window manager to manage a window", managed)
         except Failure as failure:
             raise Failure(f"{failure}\n--- the probe's windows:\n"
-                          f"{self.windows_report(probe.pid)}\n--- openbox's threads:\n"
-                          f"{stacks_of(self.window_manager.pid)}") from None
+                          f"{self.windows_report(probe.pid)}\n--- the window manager's threads:\n"
+                          f"{stacks_of(self.window_manager_process.pid)}") from None
         probe.terminate()
         probe.wait(timeout=10)
         self.children.remove(probe)
@@ -449,7 +453,8 @@ class Desktop:
                 l.strip() for l in props.splitlines() if l.strip()))
         lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
                                  check_status=False).strip())
-        lines.append("openbox log: " + (self._read_log("openbox.log") or "(empty)"))
+        name = os.path.basename(self.window_manager[0])
+        lines.append(f"{name} log: " + (self._read_log(f"{name}.log") or "(empty)"))
         return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
 
     def frame_of(self, window):
