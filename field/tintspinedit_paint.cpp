@@ -3,6 +3,8 @@
 
 #include "field/tintspinedit.h"
 
+#include "core/errorhandoff.h"
+
 #include "field/classicedges.h"
 #include "field/tintspinedit_internal.h"
 
@@ -92,7 +94,7 @@ void TIntSpinEdit::resizeEvent(QResizeEvent *)
 try {
     ensureCaretVisible(); // the text area changed
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::paintEvent(QPaintEvent *)
