@@ -189,7 +189,7 @@ def running(app):
 
 
 def maximised_configure(session):
-    log_text = session._read_log("weston.log")
+    log_text = session.read_log("weston.log")
     sizes = re.findall(r"ev xdg_toplevel@\d+\.configure\((\d+), (\d+),", log_text)
     big = [(int(w), int(h)) for w, h in sizes if int(w) > 2 * CLIENT_SIZE[0]]
     return big[-1] if big else None

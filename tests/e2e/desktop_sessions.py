@@ -73,12 +73,12 @@ class CompositorSession(Desktop):
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                        stderr=self._log_file("keys.log"))
             check(self.keyboard.stdout.readline().strip() == b"ready",
-                  "mutter's remote-desktop keyboard did not start: " + self._read_log("keys.log"))
+                  "mutter's remote-desktop keyboard did not start: " + self.read_log("keys.log"))
 
     def _ended(self, argv):
         if self.children[-1].poll() is not None:
             raise Failure(f"{' '.join(argv)} ended with {self.children[-1].returncode}: "
-                          + self._read_log("compositor.log")[-2000:])
+                          + self.read_log("compositor.log")[-2000:])
         return False
 
     def _kwin_wayland(self):
@@ -102,7 +102,7 @@ class CompositorSession(Desktop):
         self.keyboard.stdin.write((" ".join(sequence) + "\n").encode())
         self.keyboard.stdin.flush()
         check(self.keyboard.stdout.readline().strip() == b"done",
-              "mutter's remote-desktop keyboard failed: " + self._read_log("keys.log"))
+              "mutter's remote-desktop keyboard failed: " + self.read_log("keys.log"))
 
     def kwin_shortcut(self, name):
         """Invokes one of KWin's global shortcuts, as its key combination would."""

@@ -22,6 +22,7 @@ import time
 import uuid
 
 from kelvarin_identity import APP_ID, EXECUTABLE, ICON_SIZES, NAME, PACKAGE
+from stuck_diagnosis import stacks_of, windows_report
 
 WINDOW_TITLE = NAME
 
@@ -126,25 +127,6 @@ def _die_with_parent():
     # Any process of ours may attach a debugger to it (Yama's ptrace_scope 1 allows only
     # ancestors otherwise): a stuck program's threads are read with gdb (stacks_of).
     libc.prctl(0x59616d61, ctypes.c_ulong(-1 & 0xFFFFFFFFFFFFFFFF), 0, 0, 0)  # PR_SET_PTRACER_ANY
-
-
-def stacks_of(pid, timeout=60):
-    """The stacks of every thread of a running process, read by gdb in batch mode, or why
-    they could not be read."""
-    if shutil.which("gdb") is None:
-        return "(no stacks: gdb is not installed)"
-    env = {k: v for k, v in os.environ.items() if not k.startswith("DEBUGINFOD")}
-    try:
-        done = subprocess.run(["gdb", "-nx", "-batch", "-p", str(pid),
-                               "-ex", "set pagination off", "-ex", "thread apply all bt"],
-                              env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return f"(no stacks: gdb did not finish within {timeout} s)"
-    text = done.stdout.decode(errors="replace").strip()
-    if not text:
-        text = "(no stacks) " + done.stderr.decode(errors="replace").strip()
-    return text
 
 
 def _pids_with_marker(value):
@@ -288,7 +270,7 @@ class Desktop:
             poll("the window manager to manage a window", managed)
         except Failure as failure:
             raise Failure(f"{failure}\n--- the probe's windows:\n"
-                          f"{self.windows_report(probe.pid)}\n--- the window manager's threads:\n"
+                          f"{windows_report(self, probe.pid)}\n--- the window manager's threads:\n"
                           f"{stacks_of(self.window_manager_process.pid)}") from None
         probe.terminate()
         probe.wait(timeout=10)
@@ -311,10 +293,10 @@ class Desktop:
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                    raise Failure("Xvfb did not report a display: " + self._read_log("xvfb.log"))
+                    raise Failure("Xvfb did not report a display: " + self.read_log("xvfb.log"))
                 chunk = pipe.read(16)
                 if not chunk:
-                    raise Failure("Xvfb ended: " + self._read_log("xvfb.log"))
+                    raise Failure("Xvfb ended: " + self.read_log("xvfb.log"))
                 number += chunk
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
@@ -326,7 +308,7 @@ class Desktop:
                          stdout=subprocess.PIPE, stderr=self._log_file("dbus.log"))
         ready = select.select([bus.stdout], [], [], 20)[0]
         address = bus.stdout.readline().decode().strip() if ready else ""
-        check(address, "the session bus did not start: " + self._read_log("dbus.log"))
+        check(address, "the session bus did not start: " + self.read_log("dbus.log"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def start_accessibility_bus(self):
@@ -389,7 +371,7 @@ class Desktop:
     def _log_file(self, name):
         return open(os.path.join(self.dir, name), "ab")
 
-    def _read_log(self, name):
+    def read_log(self, name):
         try:
             with open(os.path.join(self.dir, name), errors="replace") as f:
                 return f.read().strip()
@@ -437,25 +419,6 @@ class Desktop:
         poll(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
 
     # -- windows ------------------------------------------------------------------------------
-
-    def windows_report(self, pid):
-        """What the X server and the window manager hold of a process's windows: each one's
-        map state, name and window-manager state, the managed clients, the manager's log."""
-        lines = []
-        ids = self.output(["xdotool", "search", "--all", "--pid", str(pid), "--name", ""],
-                          check_status=False).split()
-        for window in ids:
-            info = self.output(["xwininfo", "-id", window], check_status=False)
-            state = next((l.strip() for l in info.splitlines() if "Map State" in l), "?")
-            props = self.output(["xprop", "-id", window, "WM_NAME", "WM_STATE", "_NET_WM_STATE",
-                                 "WM_HINTS"], check_status=False)
-            lines.append(f"window {window}: {state}; " + "; ".join(
-                l.strip() for l in props.splitlines() if l.strip()))
-        lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
-                                 check_status=False).strip())
-        name = os.path.basename(self.window_manager[0])
-        lines.append(f"{name} log: " + (self._read_log(f"{name}.log") or "(empty)"))
-        return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
 
     def frame_of(self, window):
         """The window manager's frame around a client window: its top-level ancestor."""
@@ -558,7 +521,7 @@ class Kelvarin:
             # the window manager hold of it?
             raise Failure(f"{failure}\n--- its stderr so far:\n{self.stderr()}\n"
                           f"--- its threads:\n{stacks_of(self.process.pid)}\n"
-                          f"--- its windows:\n{desktop.windows_report(self.process.pid)}"
+                          f"--- its windows:\n{windows_report(desktop, self.process.pid)}"
                           ) from None
 
     def _find_window(self):
