@@ -203,13 +203,21 @@ def row_compositor(compositor, binary, python):
         shown = read_window(session, python)
         check_equal(shown["size"], list(CLIENT_SIZE), "client area size")
         if compositor == "mutter":
-            # (The first key after the keyboard appears sets up the client's keymap and is lost.)
-            session.keys("shift")
+            # The first keys after the keyboard appears can be lost while the client takes its
+            # keymap: the first digit is sent again while the field still shows its "0".
+            for attempt in range(5):
+                session.keys("1")
+                try:
+                    poll_for(lambda: read_window(session, python)["fields"][0] != "0",
+                             "the first key to arrive", timeout=2)
+                    break
+                except Failure:
+                    log(f"the first key was lost (attempt {attempt + 1})")
             # Under load, keys sent right after a move of the focus were seen lost here (each
             # move has Qt ask mutter to activate the window again): each step waits for the
             # focus to arrive first.
             for control in range(3):
-                session.keys("1", "0", "0", "Tab")
+                session.keys(*("0", "0", "Tab") if control == 0 else ("1", "0", "0", "Tab"))
                 poll_window(session, python, {"focus": control + 1}, "the focus to move on")
             session.keys("space")
             poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
