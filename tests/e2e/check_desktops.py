@@ -127,9 +127,9 @@ def click_on_weston(session, point, count=1):
     # weston's X11 backend takes pointer moves as relative ones except when the pointer enters
     # its window: come in from outside (the X screen is larger than weston's window).
     session.output(["xdotool", "mousemove", str(session.size[0] + 32), str(session.size[1] + 32)])
-    time.sleep(0.1)
-    session.output(["xdotool", "mousemove", "--window", session.weston_window, *map(str, point)])
     time.sleep(0.2)
+    session.output(["xdotool", "mousemove", "--window", session.weston_window, *map(str, point)])
+    time.sleep(0.3)
     session.output(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"])
 
 
@@ -154,7 +154,13 @@ def row_weston(binary, python):
         normal = geometry_requests(session)[-1]
 
         click_title_bar(session, "maximize")
-        maximised = poll_for(lambda: maximised_configure(session), "a maximised configure")
+        try:
+            maximised = poll_for(lambda: maximised_configure(session), "a maximised configure", 4)
+        except Failure:
+            # Under load weston may take the click before the pointer's move: once more.
+            log("no maximised configure after the click: clicking again")
+            click_title_bar(session, "maximize")
+            maximised = poll_for(lambda: maximised_configure(session), "a maximised configure")
         poll_for(lambda: running(app) and
                  geometry_requests(session)[-1] == "0, 0, {}, {}".format(*maximised),
                  f"the window to take the maximised size {maximised}")
