@@ -139,6 +139,18 @@ def click_title_bar(session, what):
     click_on_weston(session, (x, top + QT_BUTTON_Y), count=2 if what == "title" else 1)
 
 
+def press_title_bar(session, what, done, description):
+    """Clicks a title-bar button and waits for done(); once more if nothing came of the click
+    (under load weston may take a click before the pointer's move into its window)."""
+    click_title_bar(session, what)
+    try:
+        return poll_for(done, description, timeout=4)
+    except Failure:
+        log(f"nothing came of the click on {what}: clicking again")
+    click_title_bar(session, what)
+    return poll_for(done, description)
+
+
 def geometry_requests(session):
     return session.requests("xdg_surface", "set_window_geometry")
 
@@ -153,14 +165,8 @@ def row_weston(binary, python):
         poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
         normal = geometry_requests(session)[-1]
 
-        click_title_bar(session, "maximize")
-        try:
-            maximised = poll_for(lambda: maximised_configure(session), "a maximised configure", 4)
-        except Failure:
-            # Under load weston may take the click before the pointer's move: once more.
-            log("no maximised configure after the click: clicking again")
-            click_title_bar(session, "maximize")
-            maximised = poll_for(lambda: maximised_configure(session), "a maximised configure")
+        maximised = press_title_bar(session, "maximize", lambda: maximised_configure(session),
+                                    "a maximised configure")
         poll_for(lambda: running(app) and
                  geometry_requests(session)[-1] == "0, 0, {}, {}".format(*maximised),
                  f"the window to take the maximised size {maximised}")
@@ -172,8 +178,8 @@ def row_weston(binary, python):
                     "client area size when maximised")
         check_equal({k: shown[k] for k in EXPECTED}, EXPECTED, "the window maximised")
 
-        click_title_bar(session, "maximize")  # now the restore button
-        poll_for(lambda: geometry_requests(session)[-1] == normal, "the normal size again")
+        press_title_bar(session, "maximize",  # now the restore button
+                        lambda: geometry_requests(session)[-1] == normal, "the normal size again")
         click_title_bar(session, "title")
         time.sleep(0.5)
         running(app)
@@ -182,7 +188,8 @@ def row_weston(binary, python):
                     dict(EXPECTED, size=list(CLIENT_SIZE)),
                     "the window restored, after a double click on its title")
 
-        click_title_bar(session, "close")
+        press_title_bar(session, "close", lambda: app.process.poll() is not None,
+                        "the program to end")
         check_equal(app.process.wait(timeout=20), 0, "exit code after the close box")
 
 
