@@ -250,29 +250,31 @@ void TForm::followWindowState()
 {
     if (fixedSize_.isEmpty())
         return;
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        letSizeGo();
+    else
         setFixedSize(fixedSize_);
-    }
 }
 
 // The size is let go as soon as maximising is asked for (Qt's title bar asks the window, not the
-// widget), before the window system answers: on Wayland the compositor's answer is the size the
-// window must take from then on, and Qt would keep a window still held at its fixed size at that
-// size, which the compositor punishes by ending the connection. The fixed size comes back once
-// the window is in the normal state again (changeEvent), or at once if it never left it.
+// widget), before the window system answers: on Wayland the compositor answers with the size the
+// window must take, and a window still held at its fixed size would stay at that size, for which
+// weston ends the connection. The fixed size comes back once the window is in the normal state
+// again (changeEvent), or at once if it never left it (the compositor refused).
 void TForm::followRequestedState(Qt::WindowState requested)
 {
     if (fixedSize_.isEmpty())
         return;
-    if (requested == Qt::WindowMaximized || requested == Qt::WindowFullScreen) {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (requested == Qt::WindowMaximized || requested == Qt::WindowFullScreen)
+        letSizeGo();
+    else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         setFixedSize(fixedSize_);
-    }
+}
+
+void TForm::letSizeGo()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TForm::placeOnScreen()

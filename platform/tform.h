@@ -68,6 +68,7 @@ private:
     void placeOnScreen();
     void followRequestedState(Qt::WindowState requested);
     void followWindowState();
+    void letSizeGo();
 
     bool placed_ = false;
     // The client size of a fixed window (BorderStyle bsSingle), empty for a sizeable one; the

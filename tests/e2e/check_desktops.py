@@ -127,9 +127,9 @@ def click_on_weston(session, point, count=1):
     # weston's X11 backend takes pointer moves as relative ones except when the pointer enters
     # its window: come in from outside (the X screen is larger than weston's window).
     session.output(["xdotool", "mousemove", str(session.size[0] + 32), str(session.size[1] + 32)])
-    time.sleep(0.1)
-    session.output(["xdotool", "mousemove", "--window", session.weston_window, *map(str, point)])
     time.sleep(0.2)
+    session.output(["xdotool", "mousemove", "--window", session.weston_window, *map(str, point)])
+    time.sleep(0.3)
     session.output(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"])
 
 
@@ -137,6 +137,18 @@ def click_title_bar(session, what):
     (left, top), (width, _) = locate_surface(session)
     x = left + width // 2 if what == "title" else left + width - QT_BUTTONS_FROM_RIGHT[what]
     click_on_weston(session, (x, top + QT_BUTTON_Y), count=2 if what == "title" else 1)
+
+
+def press_title_bar(session, what, done, description):
+    """Clicks a title-bar button and waits for done(); once more if nothing came of the click
+    (under load weston may take a click before the pointer's move into its window)."""
+    click_title_bar(session, what)
+    try:
+        return poll_for(done, description, timeout=4)
+    except Failure:
+        log(f"nothing came of the click on {what}: clicking again")
+    click_title_bar(session, what)
+    return poll_for(done, description)
 
 
 def geometry_requests(session):
@@ -153,8 +165,8 @@ def row_weston(binary, python):
         poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
         normal = geometry_requests(session)[-1]
 
-        click_title_bar(session, "maximize")
-        maximised = poll_for(lambda: maximised_configure(session), "a maximised configure")
+        maximised = press_title_bar(session, "maximize", lambda: maximised_configure(session),
+                                    "a maximised configure")
         poll_for(lambda: running(app) and
                  geometry_requests(session)[-1] == "0, 0, {}, {}".format(*maximised),
                  f"the window to take the maximised size {maximised}")
@@ -166,8 +178,8 @@ def row_weston(binary, python):
                     "client area size when maximised")
         check_equal({k: shown[k] for k in EXPECTED}, EXPECTED, "the window maximised")
 
-        click_title_bar(session, "maximize")  # now the restore button
-        poll_for(lambda: geometry_requests(session)[-1] == normal, "the normal size again")
+        press_title_bar(session, "maximize",  # now the restore button
+                        lambda: geometry_requests(session)[-1] == normal, "the normal size again")
         click_title_bar(session, "title")
         time.sleep(0.5)
         running(app)
@@ -176,7 +188,8 @@ def row_weston(binary, python):
                     dict(EXPECTED, size=list(CLIENT_SIZE)),
                     "the window restored, after a double click on its title")
 
-        click_title_bar(session, "close")
+        press_title_bar(session, "close", lambda: app.process.poll() is not None,
+                        "the program to end")
         check_equal(app.process.wait(timeout=20), 0, "exit code after the close box")
 
 
@@ -203,13 +216,21 @@ def row_compositor(compositor, binary, python):
         shown = read_window(session, python)
         check_equal(shown["size"], list(CLIENT_SIZE), "client area size")
         if compositor == "mutter":
-            # (The first key after the keyboard appears sets up the client's keymap and is lost.)
-            session.keys("shift")
+            # The first keys after the keyboard appears can be lost while the client takes its
+            # keymap: the first digit is sent again while the field still shows its "0".
+            for attempt in range(5):
+                session.keys("1")
+                try:
+                    poll_for(lambda: read_window(session, python)["fields"][0] != "0",
+                             "the first key to arrive", timeout=2)
+                    break
+                except Failure:
+                    log(f"the first key was lost (attempt {attempt + 1})")
             # Under load, keys sent right after a move of the focus were seen lost here (each
             # move has Qt ask mutter to activate the window again): each step waits for the
             # focus to arrive first.
             for control in range(3):
-                session.keys("1", "0", "0", "Tab")
+                session.keys(*("0", "0", "Tab") if control == 0 else ("1", "0", "0", "Tab"))
                 poll_window(session, python, {"focus": control + 1}, "the focus to move on")
             session.keys("space")
             poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
