@@ -7,6 +7,9 @@
 #   fuzz/run.sh --runs 10000000      every target for ten million executions
 #   fuzz/run.sh --seconds 60 fieldeditor resulttext
 #
+# Runs started at once must name different targets: each target has its own log, corpus and
+# findings folder.
+#
 # Builds the fuzz preset first (clang, libFuzzer, ASan + UBSan). New inputs that reach new code
 # go to build-fuzz/fuzz/corpus/<target>/, findings to build-fuzz/fuzz/findings/<target>/ (copy
 # a finding into fuzz/corpus/<target>/ once it is mended, so every build replays it).
@@ -19,14 +22,19 @@ while (($#)); do
     case $1 in
     --seconds) limit=(-max_total_time="$2"); shift 2 ;;
     --runs) limit=(-runs="$2"); shift 2 ;;
-    -h | --help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
     esac
 done
 ((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor commandline fieldgeometry accessibility)
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" >/dev/null
+# Two runs started at once (say one target each) build one after the other, not over each other.
+mkdir -p build-fuzz
+(
+    flock 9
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j"$(nproc)" >/dev/null
+) 9>build-fuzz/.run.lock
 
 status=0
 for name in "${targets[@]}"; do
@@ -52,6 +60,8 @@ for name in "${targets[@]}"; do
         status=1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "$name: ${runs:-?} executions in $(($(date +%s) - start)) s, corpus $(ls "$work" | wc -l) inputs: $result"
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
+    echo "$name: ${runs:-?} executions in $(($(date +%s) - start)) s, peak RSS ${rss:-?} MB," \
+        "corpus $(ls "$work" | wc -l) inputs: $result"
 done
 exit $status
