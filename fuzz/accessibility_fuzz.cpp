@@ -51,21 +51,8 @@ enum Call : std::uint8_t {
     CallCount
 };
 
-struct Controls {
-    QWidget window;
-    TIntSpinEdit *field;
-    TEdit *box;
-
-    Controls() : field(new TIntSpinEdit(&window)), box(new TEdit(&window))
-    {
-        field->setGeometry(10, 10, 100, 21);
-        box->setGeometry(10, 40, 100, 21);
-        window.resize(200, 80);
-        window.show();
-    }
-};
-
-Controls &controls()
+// The window, shown once for the whole run.
+QWidget &window()
 {
     static int argc = 1;
     static char name[] = "accessibility_fuzz";
@@ -75,9 +62,37 @@ Controls &controls()
         return new QApplication(argc, argv);
     }();
     Q_UNUSED(application);
-    static Controls built;
-    return built;
+    static QWidget *built = [] {
+        auto *w = new QWidget;
+        w->resize(200, 80);
+        w->show();
+        return w;
+    }();
+    return *built;
 }
+
+// A field and a text box, made afresh for every input: no input sees what an earlier one left
+// (the field's undo history above all), so a failing input fails on its own, and an input's
+// allocations are freed with it rather than taken for a leak.
+struct Controls {
+    TIntSpinEdit *field;
+    TEdit *box;
+
+    Controls() : field(new TIntSpinEdit(&window())), box(new TEdit(&window()))
+    {
+        field->setGeometry(10, 10, 100, 21);
+        box->setGeometry(10, 40, 100, 21);
+        field->show();
+        box->show();
+    }
+    ~Controls()
+    {
+        delete field;
+        delete box;
+    }
+    Controls(const Controls &) = delete;
+    Controls &operator=(const Controls &) = delete;
+};
 
 // An offset or coordinate: mostly the edges that matter, else any 32-bit number.
 int position(fuzz::Input &in, int length)
@@ -241,11 +256,11 @@ void callOnce(fuzz::Input &in, QWidget *control, TIntSpinEdit *field)
 
 } // namespace
 
-// Qt, its fonts and the accessible interfaces are set up once, before the first input, so that
-// what they keep for good is not taken for a leak of an input.
+// Qt, its fonts and the accessible interfaces are set up once, on controls made for that, before
+// the first input, so that what Qt keeps for good is not taken for a leak of an input.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    Controls &built = controls();
+    Controls built;
     for (QWidget *control :
          {static_cast<QWidget *>(built.field), static_cast<QWidget *>(built.box)}) {
         QAccessibleTextInterface *text =
@@ -260,7 +275,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input in(data, size);
-    Controls &built = controls();
+    Controls built;
     const bool onField = in.flag();
     QString text = in.text(40);
     // Now and then a long text: the same characters many times over.

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 
 namespace {
 
@@ -193,18 +192,8 @@ void checkGeometry(fuzz::Input &input, const TIntSpinEdit &field, const TIntSpin
     }
 }
 
-struct Fields {
-    Fields()
-    {
-        field = std::make_unique<TIntSpinEdit>();
-        fresh = std::make_unique<TIntSpinEdit>();
-    }
-    std::unique_ptr<TIntSpinEdit> field; // edited step by step
-    std::unique_ptr<TIntSpinEdit> fresh; // given each resulting text at once
-};
-
-// The application (offscreen unless told otherwise) and the two fields, made on first use.
-Fields &fields()
+// The application, offscreen unless told otherwise, made on first use.
+void startApplication()
 {
     static int argc = 1;
     static char name[] = "fieldgeometry_fuzz";
@@ -216,8 +205,6 @@ Fields &fields()
     }();
     Q_UNUSED(platformChosen);
     static QApplication application(argc, argv);
-    static Fields instance;
-    return instance;
 }
 
 } // namespace
@@ -225,8 +212,11 @@ Fields &fields()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input input(data, size);
-    TIntSpinEdit &field = *fields().field;
-    TIntSpinEdit &fresh = *fields().fresh;
+    startApplication();
+    // Made afresh for every input, so that none sees what an earlier one left (the undo history
+    // of the edits, above all) and a failing input fails on its own.
+    TIntSpinEdit field; // edited step by step
+    TIntSpinEdit fresh; // given each resulting text at once
     const QFont font = readFont(input);
     const QSize fieldSize(input.byte() * 2, input.byte() % 80);
     for (TIntSpinEdit *f : {&field, &fresh}) {
