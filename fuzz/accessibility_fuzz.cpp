@@ -2,7 +2,8 @@
 // What assistive technology may call on a field and on the text box, with any arguments: every
 // text, editable-text and value call of their accessible interfaces, at any offset, point,
 // length, boundary and value (NaN, infinities, +-1e300 included), on any text. After each call:
-//  - it answered within kCallLimit (a call that loops or walks a huge range fails here);
+//  - it answered within kCallLimit of processor time (a call that loops or walks a huge range
+//    fails here);
 //  - what it read lies within the text: a unit is the text of its own range, inside the text,
 //    for an offset from -1 to the text's length, and empty with -1..-1 outside; a character
 //    rectangle exists only for an offset inside the text or at its end; a point gives -1 or an
@@ -19,16 +20,25 @@
 #include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 namespace {
 
 // Far above what any call takes (microseconds), far below a hang.
 constexpr qint64 kCallLimit = 250; // milliseconds
+
+// The processor time this thread has used, in milliseconds: unlike the time on the clock, it does
+// not grow while other programs on a busy machine have the processor.
+qint64 processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The byte values of the calls; new ones go at the end, so saved inputs keep their meaning.
 enum Call : std::uint8_t {
@@ -174,8 +184,7 @@ void callOnce(fuzz::Input &in, QWidget *control, TIntSpinEdit *field)
     const QString what = describe(before, call, a, b);
     int start = -7;
     int end = -7;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = processorMilliseconds();
     switch (call) {
     case TextRange: {
         const QString part = text->text(a, b);
@@ -249,8 +258,8 @@ void callOnce(fuzz::Input &in, QWidget *control, TIntSpinEdit *field)
         break;
     }
     }
-    FUZZ_CHECK(clock.elapsed() < kCallLimit,
-               what + QStringLiteral(" took %1 ms").arg(clock.elapsed()));
+    const qint64 took = processorMilliseconds() - started;
+    FUZZ_CHECK(took < kCallLimit, what + QStringLiteral(" took %1 ms").arg(took));
     checkState(text, what);
 }
 

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
-#include <QTextOption>
 
 #include <algorithm>
 
@@ -167,36 +166,16 @@ void TEdit::SetText(const QString &text)
     setCursorPosition(0);
 }
 
-int TEdit::advanceTo(int position) const
-{
-    const QString shown = displayText();
-    if (!laidOut_ || shown != laidOutText_ || font() != laidOutFont_ ||
-        layout_.textOption().textDirection() != layoutDirection()) {
-        laidOutText_ = shown;
-        laidOutFont_ = font();
-        // As QLineEdit lays its text out.
-        QTextOption option;
-        option.setTextDirection(layoutDirection());
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout_.setTextOption(option);
-        layout_.setText(shown);
-        layout_.setFont(laidOutFont_);
-        layout_.beginLayout();
-        layout_.createLine();
-        layout_.endLayout();
-        laidOut_ = true;
-    }
-    return qRound(layout_.lineAt(0).cursorToX(std::clamp(position, 0, int(shown.size()))));
-}
-
 QRect TEdit::characterRect(int position) const
 {
     // QLineEdit tells where it draws only its caret: its cursor rectangle reaches 5 pixels left
     // of the caret's column. The text's origin follows from that, scrolled as it is drawn.
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = displayText();
     const QRect caret = cursorRect();
-    const int origin = caret.x() + 5 - advanceTo(cursorPosition());
-    const int bounded = std::clamp(position, 0, int(displayText().size()));
-    const int left = origin + advanceTo(bounded);
-    const int right = origin + advanceTo(bounded + 1);
-    return {left, caret.y(), std::max(1, right - left), fontMetrics().height()};
+    const int origin = caret.x() + 5 - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int bounded = std::clamp(position, 0, int(shown.size()));
+    const int left = origin + metrics.horizontalAdvance(shown.left(bounded));
+    const int right = origin + metrics.horizontalAdvance(shown.left(bounded + 1));
+    return {left, caret.y(), std::max(1, right - left), metrics.height()};
 }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextLayout>
 
 // The standard controls a form is built from.
 
@@ -52,15 +50,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    // Where a position of the shown text is drawn, from the text's start, in pixels. The text is
-    // laid out once for all positions (a screen reader asks for one character after another),
-    // and again only once the text, the font or the direction has changed.
-    int advanceTo(int position) const;
-
-    mutable QTextLayout layout_;
-    mutable QString laidOutText_;
-    mutable QFont laidOutFont_;
-    mutable bool laidOut_ = false;
 };
