@@ -11,7 +11,8 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
 public slots:
-    // Button1's OnClick: writes thickness x width x length / 12, in board feet, into Edit1.
+    // Button1's OnClick: writes thickness x width x length / 12, in board feet, into Edit1, and
+    // makes it heard by a screen reader.
     void Button1Click();
 };
 

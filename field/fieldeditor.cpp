@@ -63,6 +63,38 @@ EditorChange FieldEditor::finishChange(const State &before) const
     return change;
 }
 
+std::size_t FieldEditor::bytesOf(const UndoEntry &entry)
+{
+    constexpr std::size_t kStringHeader = 32; // QString's shared header and the allocator's own
+    return sizeof(UndoEntry) + kStringHeader + std::size_t(entry.text.size()) * sizeof(QChar);
+}
+
+void FieldEditor::addUndoEntry(UndoEntry entry)
+{
+    undoBytes_ += bytesOf(entry);
+    undo_.push_back(std::move(entry));
+    trimUndoHistory();
+}
+
+void FieldEditor::setUndoHistoryLimit(std::size_t bytes)
+{
+    undoLimit_ = bytes;
+    trimUndoHistory();
+}
+
+// Dropping down to three quarters of the limit, not just below it, erases from the front of
+// the history once in many edits rather than at every edit.
+void FieldEditor::trimUndoHistory()
+{
+    if (undoBytes_ <= undoLimit_ || undo_.empty())
+        return;
+    const std::size_t target = undoLimit_ - undoLimit_ / 4;
+    auto kept = undo_.begin();
+    while (kept + 1 != undo_.end() && undoBytes_ > target)
+        undoBytes_ -= bytesOf(*kept++);
+    undo_.erase(undo_.begin(), kept);
+}
+
 bool FieldEditor::typeCharacter(QChar c, EditMode mode)
 {
     if (!isCharacterAccepted(*this, c))
@@ -124,7 +156,7 @@ bool FieldEditor::insertAccepted(const QString &insertion, EditMode mode, bool r
     text_.insert(from, insertion);
     caret_ = anchor_ = from + insertion.size();
     if (record)
-        undo_.push_back({UndoEntry::Kind::Inserted, from, insertion});
+        addUndoEntry({UndoEntry::Kind::Inserted, from, insertion});
     return true;
 }
 
@@ -133,8 +165,8 @@ void FieldEditor::removeRange(qsizetype from, qsizetype to, bool record)
     if (from >= to)
         return;
     if (record)
-        undo_.push_back({UndoEntry::Kind::Deleted, from, text_.mid(from, to - from),
-                         to < text_.size() && text_.at(to) == kMinus});
+        addUndoEntry({UndoEntry::Kind::Deleted, from, text_.mid(from, to - from),
+                      to < text_.size() && text_.at(to) == kMinus});
     text_.remove(from, to - from);
     caret_ = anchor_ = from;
 }
@@ -186,6 +218,7 @@ EditorChange FieldEditor::undo(EditMode mode)
     if (undo_.empty())
         return {};
     const UndoEntry entry = undo_.back();
+    undoBytes_ -= bytesOf(entry);
     undo_.pop_back();
     if (entry.kind == UndoEntry::Kind::Inserted) {
         if (QStringView(text_).mid(entry.position, entry.text.size()) == entry.text) {

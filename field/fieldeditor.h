@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -60,6 +61,16 @@ public:
     const std::vector<UndoEntry> &undoHistory() const { return undo_; }
     bool canUndo() const { return !undo_.empty(); }
 
+    // The undo history is bounded by the memory it holds, so that a long session or huge pastes
+    // cannot grow it without end: once its entries hold more than the limit, the oldest are
+    // dropped until they hold at most three quarters of it (the newest entry stays, however
+    // large). Undo of the entries kept is not affected.
+    static constexpr std::size_t kDefaultUndoLimit = std::size_t(4) << 20; // bytes
+    std::size_t undoHistoryBytes() const { return undoBytes_; }
+    void setUndoHistoryLimit(std::size_t bytes);
+    // What one entry counts for: itself, its text and the text's header.
+    static std::size_t bytesOf(const UndoEntry &entry);
+
     // Every operation below reports what it changed. A refused edit changes nothing.
 
     // --- the user's edits ---
@@ -113,6 +124,8 @@ private:
     // Compares the state now with `before`: the one place where changes are worked out.
     EditorChange finishChange(const State &before) const;
 
+    void addUndoEntry(UndoEntry entry);
+    void trimUndoHistory();
     bool typeCharacter(QChar c, EditMode mode);
     bool insertAccepted(const QString &insertion, EditMode mode, bool record);
     void removeRange(qsizetype from, qsizetype to, bool record);
@@ -125,6 +138,8 @@ private:
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
     std::vector<UndoEntry> undo_;
+    std::size_t undoBytes_ = 0; // what the entries of undo_ hold, by bytesOf()
+    std::size_t undoLimit_ = kDefaultUndoLimit;
 };
 
 // The typing rules for one character, given the text, caret and selection before it.

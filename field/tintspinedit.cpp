@@ -5,8 +5,9 @@
 #include "field/tintspineditaccessible.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QFocusEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,17 +37,9 @@ TIntSpinEdit::TIntSpinEdit(QWidget *parent) : QWidget(parent)
         try {
             repeatStep();
         } catch (...) {
-            field::detail::handOverException();
+            core::handOverException();
         }
     });
-}
-
-void field::detail::handOverException()
-{
-    QObject *application = QCoreApplication::instance();
-    if (!application ||
-        !QMetaObject::invokeMethod(application, "HandleException", Qt::DirectConnection))
-        throw;
 }
 
 field::EditMode TIntSpinEdit::editMode()
@@ -70,6 +63,12 @@ std::int32_t TIntSpinEdit::Value()
 void TIntSpinEdit::SetValue(int value)
 {
     setText(core::fieldNumberText(value));
+}
+
+void TIntSpinEdit::commitValue(int value)
+{
+    SetValue(std::clamp(value, bounds_.min, std::max(bounds_.min, bounds_.max)));
+    commit();
 }
 
 void TIntSpinEdit::setText(const QString &text)
@@ -138,9 +137,12 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 
 void TIntSpinEdit::stepBy(int amount)
 {
+    const std::int32_t before = core::readFieldValue(editor_.text()).value;
     finishChange(editor_.step(amount, bounds_));
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, core::readFieldValue(editor_.text()).value);
+    const std::int32_t after = core::readFieldValue(editor_.text()).value;
+    // A step at a bound changes nothing a listener could hear.
+    if (after != before && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -165,7 +167,7 @@ try {
     finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
     update(); // the selection shows only with the focus
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::focusOutEvent(QFocusEvent *event)
@@ -179,7 +181,7 @@ try {
         commit();
     update();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::restartCaretBlink()
@@ -200,5 +202,5 @@ try {
     }
     QWidget::changeEvent(event);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

@@ -41,6 +41,9 @@ public:
     std::int32_t Value();
     // Writes the number as the field's text (not a commit).
     void SetValue(int value);
+    // Writes the number, brought within MinValue..MaxValue, and commits it, as the user's typing
+    // it and leaving the field would.
+    void commitValue(int value);
 
     QString text() const { return editor_.text(); }
     void setText(const QString &text);

@@ -33,7 +33,7 @@ try {
     if (event->mimeData()->hasText())
         event->acceptProposedAction();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::dragMoveEvent(QDragMoveEvent *event)
@@ -43,7 +43,7 @@ try {
     else
         event->ignore();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::dropEvent(QDropEvent *event)
@@ -56,5 +56,5 @@ try {
     event->acceptProposedAction();
     finishChange(change);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

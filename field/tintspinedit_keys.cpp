@@ -108,5 +108,5 @@ try {
     }
     event->ignore();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

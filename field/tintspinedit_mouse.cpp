@@ -30,7 +30,7 @@ try {
     selecting_ = true;
     finishChange(editor_.setCaret(positionAt(at.x()), event->modifiers() & Qt::ShiftModifier));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseMoveEvent(QMouseEvent *event)
@@ -47,7 +47,7 @@ try {
     if (selecting_ && (event->buttons() & Qt::LeftButton))
         finishChange(editor_.setCaret(positionAt(at.x()), true));
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -61,7 +61,7 @@ try {
     if (event->button() == Qt::RightButton && textAreaRect().contains(at))
         popupContextMenu(event->globalPosition().toPoint());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -75,7 +75,7 @@ try {
     selecting_ = false;
     finishChange(editor_.selectAll());
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::wheelEvent(QWheelEvent *event)
@@ -85,7 +85,11 @@ try {
         event->ignore();
         return;
     }
-    wheelRemainder_ += event->angleDelta().y();
+    // The wheel's rotation steps whatever modifier is held. With Alt, Qt's X11 platform reports
+    // the rotation as horizontal (it swaps the axes); a tilt without Alt does not step.
+    const QPoint delta = event->angleDelta();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    wheelRemainder_ += alt && delta.y() == 0 ? delta.x() : delta.y();
     while (wheelRemainder_ >= field::detail::kWheelNotch) {
         wheelRemainder_ -= field::detail::kWheelNotch;
         stepBy(lineSize_);
@@ -96,7 +100,7 @@ try {
     }
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,7 +117,7 @@ QMenu *TIntSpinEdit::createContextMenu(QWidget *parent)
             try {
                 act();
             } catch (...) {
-                field::detail::handOverException();
+                core::handOverException();
             }
         });
     };
@@ -143,5 +147,5 @@ try {
         popupContextMenu(mapToGlobal(QPoint(characterRect(editor_.caret()).left(), height() / 2)));
     event->accept();
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }

@@ -3,52 +3,17 @@
 
 #include "field/tintspinedit.h"
 
+#include "field/classicedges.h"
 #include "field/tintspinedit_internal.h"
 
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// The classic two-pixel edge of a box, drawn pixel for pixel as Qt's qDrawWinPanel and
-// qDrawWinButton draw it, in solid rectangles instead of polylines (several times cheaper). The
-// outer ring is coloured on its top and left by the first role and on its bottom and right by the
-// second, the inner ring by the third and fourth; the inside is filled. A box of 4 pixels or less
-// across gets the outer ring only.
-struct Shades {
-    QPalette::ColorRole outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
-};
-constexpr Shades kSunkenPanel{QPalette::Dark, QPalette::Light, QPalette::Shadow,
-                              QPalette::Midlight};
-constexpr Shades kRaisedButton{QPalette::Light, QPalette::Shadow, QPalette::Button, QPalette::Dark};
-constexpr Shades kPressedButton{QPalette::Shadow, QPalette::Light, QPalette::Dark,
-                                QPalette::Button};
-
-void drawShades(QPainter &painter, QRect box, const QPalette &pal, const Shades &shades,
-                const QBrush &fill)
-{
-    auto ring = [&](QPalette::ColorRole topLeftRole, QPalette::ColorRole bottomRightRole) {
-        const QColor topLeft = pal.color(topLeftRole);
-        const QColor bottomRight = pal.color(bottomRightRole);
-        painter.fillRect(box.left(), box.top(), std::max(1, box.width() - 1), 1, topLeft);
-        painter.fillRect(box.left(), box.top() + 1, 1, box.height() - 2, topLeft);
-        painter.fillRect(box.left(), box.bottom(), box.width(), 1, bottomRight);
-        painter.fillRect(box.right(), box.top(), 1, box.height() - 1, bottomRight);
-    };
-    ring(shades.outerTopLeft, shades.outerBottomRight);
-    if (box.width() <= 4 || box.height() <= 4)
-        return;
-    box.adjust(1, 1, -1, -1);
-    ring(shades.innerTopLeft, shades.innerBottomRight);
-    painter.fillRect(box.adjusted(1, 1, -1, -1), fill);
-}
-
-} // namespace
 
 QSize TIntSpinEdit::sizeHint() const
 {
@@ -128,15 +93,15 @@ void TIntSpinEdit::resizeEvent(QResizeEvent *)
 try {
     ensureCaretVisible(); // the text area changed
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::paintEvent(QPaintEvent *)
 try {
     QPainter painter(this);
     const QPalette &pal = palette();
-    drawShades(painter, rect(), pal, kSunkenPanel,
-               pal.brush(isEnabled() ? QPalette::Base : QPalette::Window));
+    const QBrush background = pal.brush(isEnabled() ? QPalette::Base : QPalette::Window);
+    classic::drawEdge(painter, rect(), pal, classic::Edge::SunkenPanel, &background);
 
     const QRect area = textAreaRect();
     painter.save();
@@ -184,7 +149,7 @@ try {
     painter.restore();
     drawSpinButton(painter);
 } catch (...) {
-    field::detail::handOverException();
+    core::handOverException();
 }
 
 void TIntSpinEdit::drawSpinButton(QPainter &painter) const
@@ -220,16 +185,18 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(path, arrow);
     };
 
+    const QBrush face = pal.brush(QPalette::Button);
+    constexpr classic::Edge raised = classic::Edge::RaisedButton;
+    constexpr classic::Edge pressed = classic::Edge::PressedButton;
+
     painter.save();
     if (split_ == field::SpinSplit::Halves) {
         const QRect upper(button.left(), button.top(), button.width(),
                           field::upperHalfHeight(button));
         const QRect lower(button.left(), upper.bottom() + 1, button.width(),
                           button.height() - upper.height());
-        drawShades(painter, upper, pal, upDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
-        drawShades(painter, lower, pal, downDown ? kPressedButton : kRaisedButton,
-                   pal.brush(QPalette::Button));
+        classic::drawEdge(painter, upper, pal, upDown ? pressed : raised, &face);
+        classic::drawEdge(painter, lower, pal, downDown ? pressed : raised, &face);
         const QPointF shift = upDown ? QPointF(1, 1) : QPointF();
         arrowAt(QRectF(upper).center() + shift, true);
         arrowAt(QRectF(lower).center() + (downDown ? QPointF(1, 1) : QPointF()), false);
@@ -238,7 +205,7 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
     }
 
     // One raised square split along the diagonal from its lower-left to its upper-right corner.
-    drawShades(painter, button, pal, kRaisedButton, pal.brush(QPalette::Button));
+    classic::drawEdge(painter, button, pal, raised, &face);
     painter.setRenderHint(QPainter::Antialiasing, true);
     auto triangle = [&](bool upper) {
         QPainterPath path;
@@ -252,49 +219,33 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(triangle(true), pal.brush(QPalette::Mid));
     if (downDown)
         painter.fillPath(triangle(false), pal.brush(QPalette::Mid));
-    // The dividing line, crisp at every scale, in whole device pixels: dark where a pixel's
-    // centre lies on the diagonal or less than one (logical) pixel above it, light where it lies
-    // below it by at most one pixel; field::spinPartAt gives the dark line to the upper part.
-    // The sums below are of a device pixel's coordinates, its centre at +0.5.
+    // The arrows, then the dividing line over any edge of an arrow that reaches it (a pressed
+    // arrow moves towards it).
+    arrowAt(tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF()), true);
+    arrowAt(tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF()), false);
+    // The line, crisp at every scale, in whole device pixels: dark where a pixel's centre lies on
+    // the diagonal or less than one (logical) pixel above it, light where it lies below it by at
+    // most one pixel; field::spinPartAt gives the dark line to the upper part. The sums below
+    // are of a device pixel's coordinates, its centre at +0.5.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int deviceSide = qRound(side * ratio);
+    QVarLengthArray<QRectF, 64> rows;
     auto band = [&](qreal above, qreal below, const QColor &colour) {
         // The pixels (c, d) with side - above < c + d + 1 <= side + below, row by row.
+        rows.clear();
         for (int d = 0; d < deviceSide; ++d) {
             const int first = std::max(0, int(std::floor(deviceSide - above - d - 1)) + 1);
             const int last = std::min(deviceSide - 1, int(std::floor(deviceSide + below - d - 1)));
             if (first <= last)
-                painter.fillRect(QRectF(button.left() + first / ratio, button.top() + d / ratio,
-                                        (last - first + 1) / ratio, 1 / ratio),
-                                 colour);
+                rows.append(QRectF(button.left() + first / ratio, button.top() + d / ratio,
+                                   (last - first + 1) / ratio, 1 / ratio));
         }
+        painter.setBrush(colour);
+        painter.drawRects(rows.constData(), int(rows.size()));
     };
     band(ratio, 0, pal.color(QPalette::Dark));
     band(0, ratio, pal.color(QPalette::Light));
-    // Each arrow stays off the dividing line (a pressed one moves towards it): clipped to the
-    // pixels whose centres lie more than a pixel from the diagonal on its own side.
-    auto arrowInPart = [&](QPointF centre, bool up) {
-        painter.save();
-        QPainterPath part;
-        if (up) {
-            part.moveTo(tl);
-            part.lineTo(tl + QPointF(side - 0.75, 0));
-            part.lineTo(tl + QPointF(0, side - 0.75));
-        } else {
-            part.moveTo(br);
-            part.lineTo(tl + QPointF(1.25, side));
-            part.lineTo(tl + QPointF(side, 1.25));
-        }
-        part.closeSubpath();
-        painter.setClipPath(part);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        arrowAt(centre, up);
-        painter.restore();
-    };
-    arrowInPart(tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF()),
-                true);
-    arrowInPart(tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF()),
-                false);
     painter.restore();
 }

@@ -4,6 +4,12 @@
 #include "field/tintspinedit.h"
 #include "field/tintspinedit_internal.h"
 
+#include "core/textunits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Assistive technology calls the setters from the accessibility bridge's message handling, below
@@ -14,7 +20,22 @@ template <typename Edit> void guarded(Edit &&edit)
     try {
         edit();
     } catch (...) {
-        field::detail::handOverException();
+        core::handOverException();
+    }
+}
+
+// Qt's boundary types as units of a one-line text; a word or sentence runs from its start.
+core::TextUnit textUnitOf(QAccessible::TextBoundaryType boundary)
+{
+    switch (boundary) {
+    case QAccessible::CharBoundary:
+        return core::TextUnit::Character;
+    case QAccessible::WordBoundary:
+        return core::TextUnit::WordStart;
+    case QAccessible::SentenceBoundary:
+        return core::TextUnit::SentenceStart;
+    default: // a line, a paragraph, the whole text: one line
+        return core::TextUnit::Line;
     }
 }
 
@@ -57,9 +78,18 @@ void *TIntSpinEditAccessible::interface_cast(QAccessible::InterfaceType type)
 
 QString TIntSpinEditAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Value)
+    switch (t) {
+    case QAccessible::Value:
         return field()->text();
-    return QAccessibleWidget::text(t);
+    case QAccessible::Description: {
+        const QString range =
+            QStringLiteral("%1 to %2").arg(field()->MinValue()).arg(field()->MaxValue());
+        const QString unit = field()->accessibleDescription();
+        return unit.isEmpty() ? range : unit + QStringLiteral(", ") + range;
+    }
+    default:
+        return QAccessibleWidget::text(t);
+    }
 }
 
 QAccessible::State TIntSpinEditAccessible::state() const
@@ -77,7 +107,15 @@ QVariant TIntSpinEditAccessible::currentValue() const
 
 void TIntSpinEditAccessible::setCurrentValue(const QVariant &value)
 {
-    guarded([&] { field()->SetValue(value.toInt()); });
+    // The nearest whole number within the bounds; infinities are at the bounds, a value that is
+    // no number changes nothing.
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || std::isnan(number))
+        return;
+    const double whole = std::clamp(std::round(number), double(std::numeric_limits<int>::min()),
+                                    double(std::numeric_limits<int>::max()));
+    guarded([&] { field()->commitValue(int(whole)); });
 }
 
 QVariant TIntSpinEditAccessible::maximumValue() const
@@ -153,13 +191,21 @@ int TIntSpinEditAccessible::characterCount() const
 
 QRect TIntSpinEditAccessible::characterRect(int offset) const
 {
+    if (offset < 0 || offset > characterCount()) // at the end: the caret's column
+        return QRect();
     const QRect local = field()->characterRect(offset);
     return QRect(field()->mapToGlobal(local.topLeft()), local.size());
 }
 
 int TIntSpinEditAccessible::offsetAtPoint(const QPoint &point) const
 {
-    return int(field()->positionAt(field()->mapFromGlobal(point).x()));
+    // Any point on the screen, or far off it: only one on the field is a position in its text.
+    const QPoint origin = field()->mapToGlobal(QPoint(0, 0));
+    const qint64 x = qint64(point.x()) - origin.x();
+    const qint64 y = qint64(point.y()) - origin.y();
+    if (x < 0 || y < 0 || x >= field()->width() || y >= field()->height())
+        return -1;
+    return int(field()->positionAt(int(x)));
 }
 
 void TIntSpinEditAccessible::scrollToSubstring(int, int) {}
@@ -170,6 +216,29 @@ QString TIntSpinEditAccessible::attributes(int offset, int *startOffset, int *en
     *endOffset = characterCount();
     Q_UNUSED(offset);
     return QString();
+}
+
+QString TIntSpinEditAccessible::textBeforeOffset(int offset,
+                                                 QAccessible::TextBoundaryType boundaryType,
+                                                 int *startOffset, int *endOffset) const
+{
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
+                              core::TextSide::Before, startOffset, endOffset);
+}
+
+QString TIntSpinEditAccessible::textAfterOffset(int offset,
+                                                QAccessible::TextBoundaryType boundaryType,
+                                                int *startOffset, int *endOffset) const
+{
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
+                              core::TextSide::After, startOffset, endOffset);
+}
+
+QString TIntSpinEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int *startOffset, int *endOffset) const
+{
+    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType), core::TextSide::At,
+                              startOffset, endOffset);
 }
 
 void TIntSpinEditAccessible::deleteText(int startOffset, int endOffset)

@@ -6,7 +6,11 @@
 class TIntSpinEdit;
 
 // What assistive technology sees of a whole-number field: a spin box with a value, a text, a
-// caret and a selection, editable under the field's own rules.
+// caret and a selection, editable under the field's own rules. Its description is the widget's
+// accessible description (the unit, say) followed by the range ("inches, 0 to 100"). Every call
+// answers in time bounded by the text's length, whatever its arguments: offsets outside the
+// text are clamped or refused, and a value is brought within the field's bounds and committed
+// as the user's own commit would be.
 class TIntSpinEditAccessible : public QAccessibleWidget,
                                public QAccessibleValueInterface,
                                public QAccessibleTextInterface,
@@ -42,6 +46,12 @@ public:
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int *startOffset, int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int *startOffset, int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
 
     // editable text
     void deleteText(int startOffset, int endOffset) override;

@@ -13,7 +13,9 @@
 //  - as long as only keys were used (nothing pasted, dropped or replaced), the text is digits
 //    with at most one minus sign, in front;
 //  - a step writes a number within the 32-bit range, the caret inside the text, and neither a
-//    step nor a commit enters anything in the history.
+//    step nor a commit enters anything in the history;
+//  - a step up stops at the upper bound and a step down at the lower one: it moves the value by
+//    its amount, or only as far as that bound, and never applies the other bound.
 
 #include "field/fieldeditor.h"
 #include "fuzz/fuzzinput.h"
@@ -313,6 +315,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const core::FieldReading written = core::readFieldValue(editor.text());
             FUZZ_CHECK(written.readable && editor.text() == QString::number(written.value) &&
                            editor.caret() == editor.anchor() && before.sameHistory(editor),
+                       describe(o, before, editor));
+            const std::int64_t moved =
+                std::int64_t(core::readFieldValue(before.text).value) + o.amount;
+            const bool up = o.amount >= 0;
+            const bool withinBound = up ? moved <= o.bounds.max : moved >= o.bounds.min;
+            FUZZ_CHECK(withinBound ? written.value == moved
+                                   : written.value == (up ? o.bounds.max : o.bounds.min),
                        describe(o, before, editor));
             break;
         }

@@ -23,7 +23,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
     esac
 done
-((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor fieldgeometry)
+((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor fieldgeometry commandline)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" >/dev/null

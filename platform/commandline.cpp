@@ -48,6 +48,28 @@ std::string_view optionName(std::string_view word)
     return word;
 }
 
+// A word as the refusal shows it: control characters (a line break, a terminal's escape) written
+// as \n, \t, \r or \xNN, so the refusal stays one line and prints as it reads.
+std::string shown(std::string_view word)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f)
+            out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    }
+    return out;
+}
+
 std::string refusal(const Identity &identity, const std::string &what)
 {
     return std::string(identity.executable) + ": " + what + "; see '" + identity.executable +
@@ -76,7 +98,7 @@ LaunchRequest readCommandLine(int &argc, char **argv, const Identity &identity)
             request.minimized = true;
         } else if (name.empty()) {
             return {LaunchRequest::Action::Refuse, false,
-                    refusal(identity, "unexpected argument '" + std::string(word) + "'")};
+                    refusal(identity, "unexpected argument '" + shown(word) + "'")};
         } else if (bare != name && isOneOf(bare, qtOptionsWithJoinedValue)) {
             argv[kept++] = argv[i];
         } else if (isOneOf(name, qtFlags)) {
@@ -84,12 +106,12 @@ LaunchRequest readCommandLine(int &argc, char **argv, const Identity &identity)
         } else if (isOneOf(name, qtOptionsWithValue)) {
             if (i + 1 >= argc)
                 return {LaunchRequest::Action::Refuse, false,
-                        refusal(identity, "option '" + std::string(word) + "' needs a value")};
+                        refusal(identity, "option '" + shown(word) + "' needs a value")};
             argv[kept++] = argv[i++];
             argv[kept++] = argv[i];
         } else {
             return {LaunchRequest::Action::Refuse, false,
-                    refusal(identity, "unknown option '" + std::string(word) + "'")};
+                    refusal(identity, "unknown option '" + shown(word) + "'")};
         }
     }
     if (kept < argc)

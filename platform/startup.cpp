@@ -3,6 +3,8 @@
 
 #include "platform/commandline.h"
 #include "platform/errortext.h"
+#include "platform/resourcelimits.h"
+#include "platform/sessionend.h"
 #include "platform/tapplication.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,26 +41,49 @@ QString &firstReason()
 }
 
 QtMessageHandler previousHandler = nullptr;
+bool holdingMessages = false; // while the application object is being built
+bool loopStarted = false;     // the first event loop has run
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+[[noreturn]] void endWithOneLine(const char *what, const QString &reason)
 {
+    std::fprintf(stderr, "%s: %s: %s\n", qPrintable(QCoreApplication::applicationName()), what,
+                 qPrintable(reason));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// Watches what Qt prints for the whole run; holds it back while the application object is built.
+void programMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    static const QLatin1String threadFailure("QThread::start: Thread creation error");
+    if (text.startsWith(threadFailure)) {
+        // Qt goes on as if the thread ran, and whoever waits for it waits for ever (the session
+        // bus connection that accessibility opens while the form is built, short of memory).
+        const QString reason =
+            QStringLiteral("a thread could not be created") + text.mid(threadFailure.size());
+        endWithOneLine(loopStarted ? "ended" : "cannot start", reason);
+    }
+    if (!holdingMessages) {
+        if (previousHandler)
+            previousHandler(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        return;
+    }
     if (type != QtFatalMsg) {
         heldMessages().append(qFormatLogMessage(type, context, text));
         if (firstReason().isEmpty())
             firstReason() = text;
         return;
     }
-    QString reason = firstReason().isEmpty() ? text : firstReason();
-    reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
-    std::fprintf(stderr, "%s: cannot start, no usable display: %s\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(reason));
-    std::fflush(stderr);
-    std::_Exit(1);
+    const QString reason = firstReason().isEmpty() ? text : firstReason();
+    endWithOneLine("cannot start, no usable display",
+                   reason.section(QLatin1Char('\n'), 0, 0).trimmed());
 }
 
 void releaseHeldMessages()
 {
-    qInstallMessageHandler(previousHandler);
+    holdingMessages = false;
     for (const QString &message : std::as_const(heldMessages()))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     heldMessages().clear();
@@ -111,6 +137,7 @@ int answer(const std::string &text)
 
 int runProgram(int &argc, char **argv, const Identity &identity, const std::function<void()> &body)
 {
+    ignoreStraySignals();
     const LaunchRequest request = readCommandLine(argc, argv, identity);
     switch (request.action) {
     case LaunchRequest::Action::Help:
@@ -128,10 +155,14 @@ int runProgram(int &argc, char **argv, const Identity &identity, const std::func
     QCoreApplication::setApplicationName(QString::fromUtf8(identity.executable));
     QCoreApplication::setApplicationVersion(QString::fromUtf8(identity.version));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopId));
-    previousHandler = qInstallMessageHandler(startupMessageHandler);
+    if (const QString shortage = resourceShortage(); !shortage.isEmpty())
+        endWithOneLine("cannot start", shortage);
+    holdingMessages = true;
+    previousHandler = qInstallMessageHandler(programMessageHandler);
     try {
         TApplication application(argc, argv);
         releaseHeldMessages();
+        QTimer::singleShot(0, &application, [] { loopStarted = true; });
         application.SetStartMinimized(request.minimized);
         try {
             body();

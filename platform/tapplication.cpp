@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tapplication.h"
 
+#include "platform/accessibility.h"
 #include "platform/errortext.h"
 #include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
@@ -34,6 +35,21 @@ int &withScreenScalingPolicy(int &argc)
     return argc;
 }
 
+// Rejects the modal boxes open, the innermost first; whether there was any.
+bool closeModalBoxes()
+{
+    bool closed = false;
+    QWidget *previous = nullptr;
+    while (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        if (box == previous) // it refused to close
+            break;
+        previous = box;
+        box->reject();
+        closed = true;
+    }
+    return closed;
+}
+
 void cancelMouseCapture()
 {
     if (QWidget *grabber = QWidget::mouseGrabber())
@@ -46,20 +62,26 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(withScreenScalingPolicy(argc), argv)
 {
     Application = this;
+    core::setUncaughtErrorHandler([] {
+        if (!Application)
+            throw;
+        Application->HandleException();
+    });
     // Forms ask for the classic dialog font; use a metric-compatible face where it is missing.
     QFont::insertSubstitutions(
         QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
     platform::reloadFormatSettings();
+    platform::setUpAccessibility();
     platform::endSessionOnSignals(this, [] {
+        // Every box open is answered as by its Cancel first: an error box in the middle of
+        // the run, or the box of a failed start-up before the event loop runs (the program
+        // then ends with 1 as after its OK).
+        const bool boxClosed = closeModalBoxes();
         if (Application && Application->running_) {
             if (TForm *main = Application->MainForm())
                 main->close();
-        } else if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            // The box of a failed start-up, before the event loop runs: the program then ends
-            // with 1 as after its OK.
-            box->reject();
-        } else {
+        } else if (!boxClosed) {
             QCoreApplication::quit();
         }
     });
@@ -68,8 +90,10 @@ TApplication::TApplication(int &argc, char **argv)
 TApplication::~TApplication()
 {
     destroyForms();
-    if (Application == this)
+    if (Application == this) {
+        core::setUncaughtErrorHandler(nullptr);
         Application = nullptr;
+    }
 }
 
 void TApplication::Initialize() {}
@@ -84,9 +108,9 @@ void TApplication::SetTitle(const QString &title)
     setApplicationDisplayName(title);
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form)
+void TApplication::adoptForm(std::unique_ptr<TForm> form, std::function<void()> forget)
 {
-    forms_.push_back(std::move(form));
+    forms_.push_back({std::move(form), std::move(forget)});
 }
 
 void TApplication::Run()
@@ -136,8 +160,10 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
 void TApplication::destroyForms()
 {
     // Newest first: the main form, created first, goes last.
-    while (!forms_.empty())
+    while (!forms_.empty()) {
+        forms_.back().forget();
         forms_.pop_back();
+    }
 }
 
 void TApplication::ShowException(const QString &message)
@@ -174,13 +200,6 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
         HandleException();
     }
     return true;
-}
-
-void platform::handOverException()
-{
-    if (!Application)
-        throw;
-    Application->HandleException();
 }
 
 // The mouse wheel acts on the control that has the keyboard focus, wherever the pointer is.

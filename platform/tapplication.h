@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/errorhandoff.h"
 #include "platform/tform.h"
 
 #include <QApplication>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,8 +30,9 @@ public:
     void SetTitle(const QString &title);
 
     // Creates a form of class Form and takes ownership of it; the first form created is the
-    // main form. `reference` points at the new form while it is built and afterwards, and is
-    // cleared if building it fails.
+    // main form. `reference` points at the new form while it is built and for as long as the
+    // form lives, and is cleared when building it fails and when the form is destroyed (after
+    // Run(), or with the application object).
     template <typename Form> void CreateForm(Form *&reference);
 
     // Whether Run() opens the main form minimized (the launch asked for it): iconified and not
@@ -43,7 +46,7 @@ public:
     // the main form's first paint. Only the first call does anything.
     void LoadApplicationIcon();
 
-    TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().form.get(); }
 
     // Reports an error that escaped an event handler: a modal box captioned with the title.
     void ShowException(const QString &message);
@@ -51,10 +54,10 @@ public:
     // Handles the error being handled (call it from a catch block) as an error that no event
     // handler caught: a mouse capture in progress is cancelled, EAbort ends there, any other
     // error is shown by ShowException. Code of ours that Qt calls (event handlers, slots, timer
-    // callbacks) catches and comes here, so no error unwinds through Qt, whose Gui and Widgets
-    // libraries are built without exceptions; notify() does the same as the last resort.
-    // Invokable by name for code that does not know this class (the field widget).
-    Q_INVOKABLE void HandleException();
+    // callbacks) catches and comes here through core::handOverException(), the handler the
+    // application registers for its lifetime, so no error unwinds through Qt, whose Gui and
+    // Widgets libraries are built without exceptions; notify() does the same as the last resort.
+    void HandleException();
 
     bool notify(QObject *receiver, QEvent *event) override;
 
@@ -63,11 +66,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void adoptForm(std::unique_ptr<TForm> form);
+    void adoptForm(std::unique_ptr<TForm> form, std::function<void()> forget);
     void destroyForms();
     bool redirectWheel(QObject *receiver, QEvent *event);
 
-    std::vector<std::unique_ptr<TForm>> forms_;
+    struct OwnedForm {
+        std::unique_ptr<TForm> form;
+        std::function<void()> forget; // clears the program's pointer to it
+    };
+    std::vector<OwnedForm> forms_;
     bool running_ = false; // the event loop of Run() runs
     bool iconLoaded_ = false;
     bool startMinimized_ = false;
@@ -76,20 +83,12 @@ private:
 // The one application object, while it exists.
 extern TApplication *Application;
 
-namespace platform {
-
-// From a catch block in code that Qt called: hands the error being handled to the application
-// (TApplication::HandleException). Without an application object it goes on, rethrown.
-void handOverException();
-
-} // namespace platform
-
 template <typename Form> void TApplication::CreateForm(Form *&reference)
 {
     try {
         auto form = TForm::Create<Form>();
         reference = form.get();
-        adoptForm(std::move(form));
+        adoptForm(std::move(form), [&reference] { reference = nullptr; });
     } catch (...) {
         reference = nullptr;
         throw;

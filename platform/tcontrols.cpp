@@ -1,26 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tcontrols.h"
 
+#include "core/errorhandoff.h"
+#include "field/classicedges.h"
 #include "platform/tapplication.h"
+#include "platform/teditaccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
-namespace {
+#include <algorithm>
 
-// One-pixel edges of a rectangle: `topLeft` along its top and left, `bottomRight` along its
-// bottom and right (the bottom-left and top-right corner pixels are the bottom-right colour's).
-void drawEdges(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
-{
-    if (r.width() <= 0 || r.height() <= 0)
-        return;
-    painter.fillRect(r.left(), r.top(), r.width() - 1, 1, topLeft);
-    painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, topLeft);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
-    painter.fillRect(r.right(), r.top(), 1, r.height() - 1, bottomRight);
-}
+namespace {
 
 // A dotted rectangle of every other pixel, as focus was shown on classic controls.
 void drawFocusRect(QPainter &painter, const QRect &r, const QColor &color)
@@ -37,6 +30,12 @@ void drawFocusRect(QPainter &painter, const QRect &r, const QColor &color)
 
 } // namespace
 
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setTextFormat(Qt::PlainText);
+}
+
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
@@ -48,7 +47,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
         try {
             emit OnClick();
         } catch (...) {
-            platform::handOverException();
+            core::handOverException();
         }
     });
 }
@@ -66,7 +65,7 @@ try {
     }
     QPushButton::mousePressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::keyPressEvent(QKeyEvent *event)
@@ -91,7 +90,7 @@ try {
     }
     QPushButton::keyPressEvent(event);
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TButton::paintEvent(QPaintEvent *)
@@ -106,20 +105,19 @@ try {
     QPainter painter(this);
     QRect face = rect();
     if (hasFocus() || isDefault()) {
-        drawEdges(painter, face, colors.color(QPalette::Shadow), colors.color(QPalette::Shadow));
+        classic::drawRing(painter, face, colors.color(QPalette::Shadow),
+                          colors.color(QPalette::Shadow));
         face.adjust(1, 1, -1, -1);
     }
     const bool down = isDown() || isChecked();
     if (down) {
-        drawEdges(painter, face, colors.color(QPalette::Dark), colors.color(QPalette::Dark));
-        face.adjust(1, 1, -1, -1);
+        classic::drawRing(painter, face, colors.color(QPalette::Dark),
+                          colors.color(QPalette::Dark));
+        painter.fillRect(face.adjusted(1, 1, -1, -1), colors.brush(QPalette::Button));
     } else {
-        drawEdges(painter, face, colors.color(QPalette::Light), colors.color(QPalette::Shadow));
-        face.adjust(1, 1, -1, -1);
-        drawEdges(painter, face, colors.color(QPalette::Button), colors.color(QPalette::Dark));
-        face.adjust(1, 1, -1, -1);
+        classic::drawEdge(painter, face, colors, classic::Edge::RaisedButton,
+                          &colors.brush(QPalette::Button));
     }
-    painter.fillRect(face, colors.brush(QPalette::Button));
 
     const QRect caption = down ? rect().translated(1, 1) : rect();
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
@@ -136,25 +134,26 @@ try {
     if (hasFocus())
         drawFocusRect(painter, caption.adjusted(4, 4, -4, -4), colors.color(QPalette::ButtonText));
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
-TEdit::TEdit(QWidget *parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    static const bool accessibleInstalled = (TEditAccessible::install(), true);
+    Q_UNUSED(accessibleInstalled);
+}
 
 void TEdit::paintEvent(QPaintEvent *event)
 try {
     QLineEdit::paintEvent(event);
-    // The classic sunken border, 2 pixels wide, like the number fields beside it (the pixels of
-    // Qt's qDrawWinPanel, in rectangles).
+    // The classic sunken border, 2 pixels wide, like the number fields beside it.
     if (hasFrame()) {
-        const QPalette &colors = palette(); // in the widget's current colour group
         QPainter painter(this);
-        drawEdges(painter, rect(), colors.color(QPalette::Dark), colors.color(QPalette::Light));
-        drawEdges(painter, rect().adjusted(1, 1, -1, -1), colors.color(QPalette::Shadow),
-                  colors.color(QPalette::Midlight));
+        // In the widget's current colour group.
+        classic::drawEdge(painter, rect(), palette(), classic::Edge::SunkenPanel);
     }
 } catch (...) {
-    platform::handOverException();
+    core::handOverException();
 }
 
 void TEdit::SetText(const QString &text)
@@ -165,4 +164,18 @@ void TEdit::SetText(const QString &text)
     // The box shows a new text from its first character, with the caret before it; Qt would
     // leave the caret at the end and scroll a long text to show that end instead.
     setCursorPosition(0);
+}
+
+QRect TEdit::characterRect(int position) const
+{
+    // QLineEdit tells where it draws only its caret: its cursor rectangle reaches 5 pixels left
+    // of the caret's column. The text's origin follows from that, scrolled as it is drawn.
+    const QFontMetrics metrics = fontMetrics();
+    const QString shown = displayText();
+    const QRect caret = cursorRect();
+    const int origin = caret.x() + 5 - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int bounded = std::clamp(position, 0, int(shown.size()));
+    const int left = origin + metrics.horizontalAdvance(shown.left(bounded));
+    const int width = bounded < shown.size() ? metrics.horizontalAdvance(shown.mid(bounded, 1)) : 1;
+    return {left, caret.y(), std::max(1, width), metrics.height()};
 }

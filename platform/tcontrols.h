@@ -4,31 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextLayout>
 
 // The standard controls a form is built from.
 
 // A caption. Never takes the focus; sizes itself to its caption when its form is loaded.
-// A caption of one line is laid out once, until its text or font changes, and that one layout
-// gives both its size and its picture, which are those QLabel gives it; anything else (several
-// lines, word wrap, a right-to-left text, a margin or indent) is left to QLabel.
 class TLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TLabel(QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool isOneLineCaption() const;
-    const QTextLayout &captionLayout() const;
-
-    mutable QTextLayout caption_;
 };
 
 // A push button. Pressed by a click, or by Space or Enter while it has the focus, and drawn as
@@ -60,6 +43,10 @@ public:
     // Replaces the text, shown from its first character with the caret before it; assigning the
     // text already shown changes nothing (caret and selection included).
     void SetText(const QString &text);
+
+    // Where the character at `position` (0..the text's length) is drawn, in the box's
+    // coordinates; at the end, the caret's one-pixel column.
+    QRect characterRect(int position) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -15,6 +15,8 @@ packages=(
     fonts-liberation
     # tests of the real program on a real X server
     xvfb xauth xdotool xclip openbox x11-utils x11-apps imagemagick dbus dbus-x11
+    # the threads of a program that never shows its window, read when an end-to-end run times out
+    gdb
     # accessibility checks from outside
     at-spi2-core python3-pyatspi
     # the program on Wayland: Qt's Wayland platform and a compositor to test it on

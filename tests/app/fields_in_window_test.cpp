@@ -19,6 +19,24 @@ using fieldtest::keysFrom;
 using fieldtest::menuAction;
 using fieldtest::notationOf;
 
+namespace {
+
+// A widget that notes the wheel turns it receives.
+class WheelRecorder : public QWidget {
+public:
+    using QWidget::QWidget;
+    QList<int> received;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        received << event->angleDelta().y();
+        event->accept();
+    }
+};
+
+} // namespace
+
 class FieldsInWindowTest : public QObject {
     Q_OBJECT
 
@@ -36,6 +54,7 @@ private slots:
     void enterInAFieldDoesNothing();
     void rightButtonLeavesTheFocus();
     void wheelWithoutFocusStepsNothing();
+    void wheelOverAnotherWindowStaysThere();
     void onlyTheLeftButtonTakesTheButtonsFocus_data();
     void onlyTheLeftButtonTakesTheButtonsFocus();
     void unfocusedPasteIsReadByTheCalculation();
@@ -241,6 +260,30 @@ void FieldsInWindowTest::wheelWithoutFocusStepsNothing()
     }
     QCOMPARE(form_->Spin2->text(), QStringLiteral("50"));
     QCOMPARE(form_->Spin1->text(), QStringLiteral("0"));
+}
+
+// The wheel goes to the focused control of the pointer's own window only: a turn over another
+// window of the application is that window's.
+void FieldsInWindowTest::wheelOverAnotherWindowStaysThere()
+{
+    QWidget other;
+    other.setGeometry(400, 300, 120, 80);
+    auto *recorder = new WheelRecorder(&other);
+    recorder->setGeometry(10, 10, 100, 60);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    focus(form_->Spin2);
+    form_->Spin2->setText(QStringLiteral("50"));
+
+    const QPointF at = QRectF(recorder->rect()).center();
+    QWheelEvent event(at, recorder->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(recorder, &event);
+
+    QCOMPARE(recorder->received, QList<int>{120});
+    QCOMPARE(form_->Spin2->text(), QStringLiteral("50"));
 }
 
 // A press of the left button on the calculate button takes the focus, so the field commits;

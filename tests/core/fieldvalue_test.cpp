@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/fieldvalue.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 struct ReadCase {
+    const char *name;
     const char *text;
     std::int32_t value;
     bool readable;
@@ -29,33 +31,33 @@ TEST_P(ReadingTheValue, FollowsTheRules)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ReadingTheValue, testing::Values(
-    ReadCase{"",                                0,    true},
-    ReadCase{"0",                               0,    true},
-    ReadCase{"42",                              42,   true},
-    ReadCase{"007",                             7,    true},
-    ReadCase{"-0",                              0,    true},
-    ReadCase{"-50",                             -50,  true},
-    ReadCase{"2147483647",                      kMax, true},
-    ReadCase{"-2147483648",                     kMin, true},
+    ReadCase{"Empty",                "",                                0,    true},
+    ReadCase{"Zero",                 "0",                               0,    true},
+    ReadCase{"Number",               "42",                              42,   true},
+    ReadCase{"LeadingZeros",         "007",                             7,    true},
+    ReadCase{"MinusZero",            "-0",                              0,    true},
+    ReadCase{"Negative",             "-50",                             -50,  true},
+    ReadCase{"IntMaximum",           "2147483647",                      kMax, true},
+    ReadCase{"IntMinimum",           "-2147483648",                     kMin, true},
     // Beyond 32 bits: the nearest bound, however many digits.
-    ReadCase{"2147483648",                      kMax, true},
-    ReadCase{"4294967396",                      kMax, true},
-    ReadCase{"-2147483649",                     kMin, true},
-    ReadCase{"9223372036854775808",             kMax, true}, // past 64 bits
-    ReadCase{"1234567890123456789012345",       kMax, true}, // 25 digits
-    ReadCase{"-99999999999999999999999999999",  kMin, true},
-    ReadCase{"0000000000000000000000000000012", 12,   true},
+    ReadCase{"JustAboveInt",         "2147483648",                      kMax, true},
+    ReadCase{"AboveUnsignedInt",     "4294967396",                      kMax, true},
+    ReadCase{"JustBelowInt",         "-2147483649",                     kMin, true},
+    ReadCase{"Past64Bits",           "9223372036854775808",             kMax, true}, // past 64 bits
+    ReadCase{"TwentyFiveDigits",     "1234567890123456789012345",       kMax, true}, // 25 digits
+    ReadCase{"HugeNegative",         "-99999999999999999999999999999",  kMin, true},
+    ReadCase{"ManyLeadingZeros",     "0000000000000000000000000000012", 12,   true},
     // Unreadable texts are worth 0.
-    ReadCase{"-",                               0,    false},
-    ReadCase{"--5",                             0,    false},
-    ReadCase{"5-3",                             0,    false},
-    ReadCase{"1-52",                            0,    false},
-    ReadCase{"12a",                             0,    false},
-    ReadCase{" 5",                              0,    false},
-    ReadCase{"+5",                              0,    false},
-    ReadCase{"1.5",                             0,    false},
-    ReadCase{"\xd9\xa3",                        0,    false} // an Arabic-Indic digit is not a digit here
-));
+    ReadCase{"LoneMinus",            "-",                               0,    false},
+    ReadCase{"DoubleMinus",          "--5",                             0,    false},
+    ReadCase{"MinusBetweenDigits",   "5-3",                             0,    false},
+    ReadCase{"MinusBeforeTwoDigits", "1-52",                            0,    false},
+    ReadCase{"TrailingLetter",       "12a",                             0,    false},
+    ReadCase{"LeadingSpace",         " 5",                              0,    false},
+    ReadCase{"Plus",                 "+5",                              0,    false},
+    ReadCase{"DecimalPoint",         "1.5",                             0,    false},
+    ReadCase{"ArabicIndicDigit",     "\xd9\xa3",                        0,    false} // an Arabic-Indic digit is not a digit here
+), rownames::ByName());
 // clang-format on
 
 struct CommitCase {
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Commit, testing::Values(
     CommitCase{"TwoToTheThirtyOne",                     "2147483648",                0,   "100", 100},
     CommitCase{"TwentyFiveDigits",                      "1234567890123456789012345", 0,   "100", 100},
     CommitCase{"HugeNegative",                          "-99999999999999999999",     50,  "0",   0}
-), [](const testing::TestParamInfo<CommitCase> &info) { return std::string(info.param.name); });
+), rownames::ByName());
 // clang-format on
 
 TEST(FieldNumberText, WritesPlainDecimal)

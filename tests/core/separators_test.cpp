@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/separators.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SeparatorsRule, testing::Values(
     Case{"TwoCharacterDecimalFallsBack",  QStringLiteral(",,"),         QStringLiteral(" "),      dot,                          QStringLiteral(" ")},
     Case{"UnreadableFallsBack",           std::nullopt,                 std::nullopt,             dot,                          comma},
     Case{"LoneSurrogateIsNotACharacter",  QString(QChar(0xD800)),       QString(QChar(0xDC00)),   dot,                          comma}
-), [](const testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+), rownames::ByName());
 // clang-format on
 
 } // namespace

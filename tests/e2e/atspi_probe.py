@@ -20,9 +20,9 @@ import time
 
 import pyatspi
 
-from kelvarin_e2e import EXECUTABLE, WINDOW_TITLE, Failure, poll
+from kelvarin_e2e import NAME, WINDOW_TITLE, Failure, poll
 
-APP_NAME = EXECUTABLE
+APP_NAME = NAME
 FRAME_NAME = WINDOW_TITLE
 FIELDS = ("Thickness in nches", "Width in inches", "Length in feet")
 BUTTON = "Calculate Board Foot"

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """The program as assistive technology sees it: on a throw-away desktop with the accessibility
 bus running, atspi_probe.py finds the window and its controls by role and name, fills in the
-fields, presses the button and reads the result, all over AT-SPI.
+fields, presses the button and reads the result, all over AT-SPI; then atspi_hostile.py makes
+every text, editable-text and value call with arguments far outside the texts, each under a time
+limit, and the program must still be running after them.
 
 usage: check_accessibility.py KELVARIN_BINARY PYTHON_WITH_PYATSPI
 """
@@ -15,7 +17,8 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import Desktop, Failure, Kelvarin, check, log, main
 
-PROBE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_probe.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROBES = ("atspi_probe.py", "atspi_hostile.py")
 
 
 def run():
@@ -26,13 +29,15 @@ def run():
         app = Kelvarin(desktop, os.path.abspath(binary), locale="en_US.UTF-8",
                        env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
         app.activate()
-        probe = desktop.spawn([python, PROBE], stdout=sys.stdout, stderr=sys.stderr)
-        try:
-            code = probe.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            raise Failure("the AT-SPI probe did not finish in 60 s")
-        check(code == 0, f"the AT-SPI probe failed (exit {code})")
-        check(app.process.poll() is None, "the program ended while being driven over AT-SPI")
+        for script in PROBES:
+            probe = desktop.spawn([python, os.path.join(HERE, script)], stdout=sys.stdout,
+                                  stderr=sys.stderr)
+            try:
+                code = probe.wait(timeout=40)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"{script} did not finish in 40 s")
+            check(code == 0, f"{script} failed (exit {code})")
+            check(app.process.poll() is None, f"the program ended while {script} drove it")
     log("accessibility: passed")
 
 

@@ -7,7 +7,9 @@ usage: check_program.py KELVARIN_BINARY BUILD_DATA_DIR ARTIFACTS_DIR SCENARIO
 Scenarios:
   window       the window as mapped: title, frame position, size, class, icon; a screenshot;
                closing it through the window manager ends the program with 0
-  calc-LOCALE  the worked examples typed in, computed by a click, read from the result box
+  calc-LOCALE  three worked examples typed in, computed by a click, read from the result box
+               (a fraction, a group, both) in the locale the environment names; the window
+               tests check every example in eight locales offscreen
   xft-dpi-120  on a 125 % desktop (Xft.dpi 120): the designed position, the client area scaled
                by the form's rule (400 x 231), fixed; a calculation; a screenshot
   scale-factor-2  with QT_SCALE_FACTOR=2: the designed screen pixel, twice the client area
@@ -33,9 +35,12 @@ from kelvarin_e2e import (APP_ID, CALCULATE_BUTTON, CLIENT_SIZE, EXECUTABLE, FRA
 
 NNBSP = "\u202f"  # the group separator Qt uses for French
 
-# The separators each locale's run must show (decimal, group). The worked examples run in order
-# in one window, so each one types over the previous values: that also shows the Tab key
-# selecting the whole field.
+# The worked examples typed on the real desktop: a fraction, a group, both.
+TYPED_EXAMPLES = [(2, 4, 10), (12, 12, 100), (100, 100, 100)]
+
+# The separators each locale's run must show (decimal, group). The examples run in order in one
+# window, so each one types over the previous values: that also shows the Tab key selecting the
+# whole field.
 LOCALE_SEPARATORS = {
     "en_US.UTF-8": (".", ","),
     "de_DE.UTF-8": (",", "."),
@@ -144,7 +149,9 @@ def scenario_calc(binary, locale):
         app.activate()
         check_equal(app.copy_selection(), "0", "selected text when the window opens (the "
                     "focus starts in the thickness field, its text selected)")
-        for (t, w, l), english in worked_examples():
+        examples = dict(worked_examples())
+        for t, w, l in TYPED_EXAMPLES:
+            english = examples[(t, w, l)]
             expected = localized(english, *LOCALE_SEPARATORS[locale])
             app.enter(t, w, l)
             app.click(CALCULATE_BUTTON)

@@ -123,6 +123,28 @@ def _die_with_parent():
     # Children end with this process, even if it is killed outright (e.g. a CTest timeout).
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    # Any process of ours may attach a debugger to it (Yama's ptrace_scope 1 allows only
+    # ancestors otherwise): a stuck program's threads are read with gdb (stacks_of).
+    libc.prctl(0x59616d61, ctypes.c_ulong(-1 & 0xFFFFFFFFFFFFFFFF), 0, 0, 0)  # PR_SET_PTRACER_ANY
+
+
+def stacks_of(pid, timeout=60):
+    """The stacks of every thread of a running process, read by gdb in batch mode, or why
+    they could not be read."""
+    if shutil.which("gdb") is None:
+        return "(no stacks: gdb is not installed)"
+    env = {k: v for k, v in os.environ.items() if not k.startswith("DEBUGINFOD")}
+    try:
+        done = subprocess.run(["gdb", "-nx", "-batch", "-p", str(pid),
+                               "-ex", "set pagination off", "-ex", "thread apply all bt"],
+                              env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return f"(no stacks: gdb did not finish within {timeout} s)"
+    text = done.stdout.decode(errors="replace").strip()
+    if not text:
+        text = "(no stacks) " + done.stderr.decode(errors="replace").strip()
+    return text
 
 
 def _pids_with_marker(value):
@@ -384,6 +406,24 @@ class Desktop:
 
     # -- windows ------------------------------------------------------------------------------
 
+    def windows_report(self, pid):
+        """What the X server and the window manager hold of a process's windows: each one's
+        map state, name and window-manager state, the managed clients, the manager's log."""
+        lines = []
+        ids = self.output(["xdotool", "search", "--all", "--pid", str(pid), "--name", ""],
+                          check_status=False).split()
+        for window in ids:
+            info = self.output(["xwininfo", "-id", window], check_status=False)
+            state = next((l.strip() for l in info.splitlines() if "Map State" in l), "?")
+            props = self.output(["xprop", "-id", window, "WM_NAME", "WM_STATE", "_NET_WM_STATE",
+                                 "WM_HINTS"], check_status=False)
+            lines.append(f"window {window}: {state}; " + "; ".join(
+                l.strip() for l in props.splitlines() if l.strip()))
+        lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
+                                 check_status=False).strip())
+        lines.append("openbox log: " + (self._read_log("openbox.log") or "(empty)"))
+        return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
+
     def frame_of(self, window):
         """The window manager's frame around a client window: its top-level ancestor."""
         current = window
@@ -475,8 +515,18 @@ class Kelvarin:
         self.process = desktop.spawn([*wrapper, executable, *args], env=self.env,
                                      stdout=subprocess.DEVNULL,
                                      stderr=open(self.stderr_path, "wb"))
-        self.window = poll(f"the window of {executable} (pid {self.process.pid}) to map",
-                           self._find_window)
+        try:
+            self.window = poll(f"the window of {executable} (pid {self.process.pid}) to map",
+                               self._find_window)
+        except Failure as failure:
+            if self.process.poll() is not None:
+                raise
+            # Still running but no window: what was it doing, and what do the X server and
+            # the window manager hold of it?
+            raise Failure(f"{failure}\n--- its stderr so far:\n{self.stderr()}\n"
+                          f"--- its threads:\n{stacks_of(self.process.pid)}\n"
+                          f"--- its windows:\n{desktop.windows_report(self.process.pid)}"
+                          ) from None
 
     def _find_window(self):
         if self.process.poll() is not None:

@@ -3,6 +3,7 @@
 
 #include "fieldeditor_cases.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <limits>
 #include <ostream>
@@ -25,6 +26,7 @@ using field::UndoEntry;
 // --- caret moves -------------------------------------------------------------------------------
 
 struct MoveCase {
+    const char *name;
     const char *before;
     CaretMove move;
     bool shift;
@@ -50,39 +52,88 @@ TEST_P(CaretMoves, MoveOrExtend)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Characters, CaretMoves, testing::Values(
-    MoveCase{"12|3",  CaretMove::Left,  false, "1|23"},
-    MoveCase{"|123",  CaretMove::Left,  false, "|123"},
-    MoveCase{"12|3",  CaretMove::Right, false, "123|"},
-    MoveCase{"123|",  CaretMove::Right, false, "123|"},
-    MoveCase{"12|3",  CaretMove::Left,  true,  "1]2[3"},
-    MoveCase{"1|23",  CaretMove::Right, true,  "1[2]3"},
-    MoveCase{"1[2]3", CaretMove::Right, true,  "1[23]"},
-    MoveCase{"1[2]3", CaretMove::Left,  true,  "1|23"},
-    MoveCase{"|123",  CaretMove::Left,  true,  "|123"},
-    MoveCase{"12|3",  CaretMove::Home,  false, "|123"},
-    MoveCase{"1|23",  CaretMove::End,   false, "123|"},
-    MoveCase{"12|3",  CaretMove::Home,  true,  "]12[3"},
-    MoveCase{"1|23",  CaretMove::End,   true,  "1[23]"},
-    MoveCase{"1]2[3", CaretMove::End,   true,  "12[3]"}
-));
+    MoveCase{"Left",                      "12|3",  CaretMove::Left,  false, "1|23"},
+    MoveCase{"LeftAtStart",               "|123",  CaretMove::Left,  false, "|123"},
+    MoveCase{"Right",                     "12|3",  CaretMove::Right, false, "123|"},
+    MoveCase{"RightAtEnd",                "123|",  CaretMove::Right, false, "123|"},
+    MoveCase{"ShiftLeftSelects",          "12|3",  CaretMove::Left,  true,  "1]2[3"},
+    MoveCase{"ShiftRightSelects",         "1|23",  CaretMove::Right, true,  "1[2]3"},
+    MoveCase{"ShiftRightExtends",         "1[2]3", CaretMove::Right, true,  "1[23]"},
+    MoveCase{"ShiftLeftShrinksToNothing", "1[2]3", CaretMove::Left,  true,  "1|23"},
+    MoveCase{"ShiftLeftAtStart",          "|123",  CaretMove::Left,  true,  "|123"},
+    MoveCase{"Home",                      "12|3",  CaretMove::Home,  false, "|123"},
+    MoveCase{"End",                       "1|23",  CaretMove::End,   false, "123|"},
+    MoveCase{"ShiftHomeSelects",          "12|3",  CaretMove::Home,  true,  "]12[3"},
+    MoveCase{"ShiftEndSelects",           "1|23",  CaretMove::End,   true,  "1[23]"},
+    MoveCase{"ShiftEndCrossesTheAnchor",  "1]2[3", CaretMove::End,   true,  "12[3]"},
+    // Without Shift, Left and Right end a selection at its start and at its end.
+    MoveCase{"LeftOnSelectionToItsStart", "1[23]", CaretMove::Left,  false, "1|23"},
+    MoveCase{"LeftOnSelectionCaretFirst", "1]23[", CaretMove::Left,  false, "1|23"},
+    MoveCase{"RightOnSelectionToItsEnd",  "1]23[", CaretMove::Right, false, "123|"},
+    MoveCase{"RightOnSelectionCaretLast", "[12]3", CaretMove::Right, false, "12|3"},
+    MoveCase{"HomeOnSelection",           "1[23]", CaretMove::Home,  false, "|123"}
+), rownames::ByName());
 // clang-format on
 
 // Words are separated by spaces only: a minus sign is part of the number.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Words, CaretMoves, testing::Values(
-    MoveCase{"-12|3",  CaretMove::WordLeft,  false, "|-123"},
-    MoveCase{"-|123",  CaretMove::WordLeft,  false, "|-123"},
-    MoveCase{"|-123",  CaretMove::WordLeft,  false, "|-123"},
-    MoveCase{"-1|23",  CaretMove::WordRight, false, "-123|"},
-    MoveCase{"5-|3",   CaretMove::WordRight, false, "5-3|"},
-    MoveCase{"5-3|",   CaretMove::WordLeft,  false, "|5-3"},
-    MoveCase{"123|",   CaretMove::WordRight, false, "123|"},
-    MoveCase{"12|3",   CaretMove::WordLeft,  true,  "]12[3"},
-    MoveCase{"1|23",   CaretMove::WordRight, true,  "1[23]"},
-    MoveCase{"12 3|4", CaretMove::WordLeft,  false, "12 |34"},
-    MoveCase{"12 |34", CaretMove::WordLeft,  false, "|12 34"},
-    MoveCase{"1|2 34", CaretMove::WordRight, false, "12 |34"}
-));
+    MoveCase{"WordLeftOverMinus",       "-12|3",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"WordLeftAfterMinus",      "-|123",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"WordLeftAtStart",         "|-123",  CaretMove::WordLeft,  false, "|-123"},
+    MoveCase{"WordRightToEnd",          "-1|23",  CaretMove::WordRight, false, "-123|"},
+    MoveCase{"WordRightOverInnerMinus", "5-|3",   CaretMove::WordRight, false, "5-3|"},
+    MoveCase{"WordLeftOverInnerMinus",  "5-3|",   CaretMove::WordLeft,  false, "|5-3"},
+    MoveCase{"WordRightAtEnd",          "123|",   CaretMove::WordRight, false, "123|"},
+    MoveCase{"ShiftWordLeftSelects",    "12|3",   CaretMove::WordLeft,  true,  "]12[3"},
+    MoveCase{"ShiftWordRightSelects",   "1|23",   CaretMove::WordRight, true,  "1[23]"},
+    MoveCase{"WordLeftToSpace",         "12 3|4", CaretMove::WordLeft,  false, "12 |34"},
+    MoveCase{"WordLeftOverSpace",       "12 |34", CaretMove::WordLeft,  false, "|12 34"},
+    MoveCase{"WordRightPastSpace",      "1|2 34", CaretMove::WordRight, false, "12 |34"}
+), rownames::ByName());
+// clang-format on
+
+// --- what a change of caret or selection reports ----------------------------------------------
+
+// The view repaints and tells assistive technology from these reports alone; an empty selection
+// is one and the same wherever the caret is.
+struct ReportCase {
+    const char *name;
+    const char *before;
+    qsizetype anchor, caret; // selected next
+    const char *after;
+    bool caretMoved, selectionChanged;
+};
+
+void PrintTo(const ReportCase &c, std::ostream *os)
+{
+    *os << c.before << " select " << c.anchor << ".." << c.caret << " -> " << c.after;
+}
+
+class Reporting : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Reporting, TellsWhatMoved)
+{
+    const ReportCase &c = GetParam();
+    FieldEditor editor = editorFrom(c.before);
+    const field::EditorChange change = editor.select(c.anchor, c.caret);
+    EXPECT_EQ(notationOf(editor), QString::fromUtf8(c.after));
+    EXPECT_FALSE(change.textChanged);
+    EXPECT_EQ(change.caretMoved, c.caretMoved);
+    EXPECT_EQ(change.selectionChanged, c.selectionChanged);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Select, Reporting, testing::Values(
+    ReportCase{"Nothing",                  "12|3",  2, 2, "12|3",  false, false},
+    ReportCase{"CaretAlone",               "1|23",  2, 2, "12|3",  true,  false},
+    ReportCase{"AnchorAloneShrinks",       "1[23]", 2, 3, "12[3]", false, true},
+    ReportCase{"AnchorAloneGrows",         "1[23]", 0, 3, "[123]", false, true},
+    ReportCase{"AnchorAloneSelects",       "12|3",  0, 2, "[12]3", false, true},
+    ReportCase{"AnchorAloneClears",        "1]23[", 1, 1, "1|23",  false, true},
+    ReportCase{"SameRangeOtherWay",        "1[23]", 3, 1, "1]23[", true,  false},
+    ReportCase{"CaretAloneExtends",        "1[2]3", 1, 3, "1[23]", true,  true}
+), rownames::ByName());
 // clang-format on
 
 // --- undo --------------------------------------------------------------------------------------
@@ -165,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Undo, testing::Values(
     UndoCase{"DigitsNotPutBeforeAWrittenMinus",      "1|",    Ins, {"bs", "w-5", "u"},             "|-5",  0},
     UndoCase{"DigitsPutBackBeforeTheirOwnMinus",     "|1-5",  Ins, {"del", "u"},                   "1|-5", 0},
     UndoCase{"OverwritingTakesTheWrittenMinus",      "1|",    Ovr, {"bs", "w-5", "u"},             "1|5",  0}
-), [](const testing::TestParamInfo<UndoCase> &info) { return std::string(info.param.name); });
+), rownames::ByName());
 // clang-format on
 
 // An undo's re-insertion follows the inserting rules, which in overwrite mode delete the one
@@ -181,6 +232,7 @@ TEST(UndoInOverwriteMode, ReinsertionOverwritesTheCharacterAfterTheCaret)
 // --- stepping ----------------------------------------------------------------------------------
 
 struct StepCase {
+    const char *name;
     const char *before;
     std::int32_t amount;
     const char *after;
@@ -207,54 +259,54 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Values, Stepping, testing::Values(
-    StepCase{"5|",            1,   "6|"},
-    StepCase{"100|",          1,   "100|"},
-    StepCase{"|",             -1,  "|0"},
-    StepCase{"0|",            -1,  "0|"},
-    StepCase{"95|",           10,  "10|0"},
-    StepCase{"7|",            -10, "0|"},
-    StepCase{"|",             1,   "|1"},
-    StepCase{"-50|",          1,   "-49|"},
-    StepCase{"150|",          1,   "100|"},
-    StepCase{"-5|",           -1,  "|0"},
-    StepCase{"99|",           1,   "10|0"},
-    StepCase{"91|",           10,  "10|0"},
-    StepCase{"90|",           10,  "10|0"},
-    StepCase{"10|",           -10, "|0"},
+    StepCase{"UpOne",                     "5|",            1,   "6|"},
+    StepCase{"UpAtMaximum",               "100|",          1,   "100|"},
+    StepCase{"DownFromEmpty",             "|",             -1,  "|0"},
+    StepCase{"DownAtMinimum",             "0|",            -1,  "0|"},
+    StepCase{"UpTenStopsAtMaximum",       "95|",           10,  "10|0"},
+    StepCase{"DownTenStopsAtMinimum",     "7|",            -10, "0|"},
+    StepCase{"UpFromEmpty",               "|",             1,   "|1"},
+    StepCase{"UpBelowMinimum",            "-50|",          1,   "-49|"},
+    StepCase{"UpAboveMaximumToMaximum",   "150|",          1,   "100|"},
+    StepCase{"DownBelowMinimumToMinimum", "-5|",           -1,  "|0"},
+    StepCase{"UpToMaximum",               "99|",           1,   "10|0"},
+    StepCase{"UpTenPastMaximum",          "91|",           10,  "10|0"},
+    StepCase{"UpTenToMaximum",            "90|",           10,  "10|0"},
+    StepCase{"DownTenToMinimum",          "10|",           -10, "|0"},
     // Up has no lower bound, down no upper bound.
-    StepCase{"-50|",          10,  "-40|"},
-    StepCase{"150|",          -1,  "149|"},
-    StepCase{"150|",          -10, "140|"},
+    StepCase{"UpTenBelowMinimum",         "-50|",          10,  "-40|"},
+    StepCase{"DownAboveMaximum",          "150|",          -1,  "149|"},
+    StepCase{"DownTenAboveMaximum",       "150|",          -10, "140|"},
     // Unreadable is 0; beyond 32 bits is the nearest bound.
-    StepCase{"-|",            1,   "1|"},
-    StepCase{"5-3|",          1,   "|1"},
-    StepCase{"99999999999|",  -1,  "|2147483646"},
-    StepCase{"99999999999|",  1,   "|100"},
-    StepCase{"-99999999999|", 1,   "|-2147483647"},
-    StepCase{"2147483647|",   1,   "2147483647|", FieldBounds{0, kMax}},
-    StepCase{"2147483646|",   1,   "2147483647|", FieldBounds{0, kMax}},
-    StepCase{"0|07",          1,   "8|"},
-    StepCase{"|",             -1,  "|-1",         FieldBounds{-10, 10}},
-    StepCase{"-9|",           -10, "-1|0",        FieldBounds{-10, 10}}
-));
+    StepCase{"UpFromLoneMinus",           "-|",            1,   "1|"},
+    StepCase{"UpFromUnreadable",          "5-3|",          1,   "|1"},
+    StepCase{"DownFromBeyondInt",         "99999999999|",  -1,  "|2147483646"},
+    StepCase{"UpFromBeyondInt",           "99999999999|",  1,   "|100"},
+    StepCase{"UpFromBelowInt",            "-99999999999|", 1,   "|-2147483647"},
+    StepCase{"UpAtIntMaximum",            "2147483647|",   1,   "2147483647|", FieldBounds{0, kMax}},
+    StepCase{"UpToIntMaximum",            "2147483646|",   1,   "2147483647|", FieldBounds{0, kMax}},
+    StepCase{"UpFromLeadingZeros",        "0|07",          1,   "8|"},
+    StepCase{"DownFromEmptyToNegative",   "|",             -1,  "|-1",         FieldBounds{-10, 10}},
+    StepCase{"DownTenToNegativeMinimum",  "-9|",           -10, "-1|0",        FieldBounds{-10, 10}}
+), rownames::ByName());
 // clang-format on
 
 // The caret goes to where the selection began, if the new text still reaches that far.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Caret, Stepping, testing::Values(
-    StepCase{"[12]",  1,  "|13"},
-    StepCase{"1[2]",  1,  "1|3"},
-    StepCase{"1]2[",  1,  "1|3"},
-    StepCase{"1[23]", -1, "1|22"},
-    StepCase{"12]3[", -1, "12|2"},
-    StepCase{"[100]", 1,  "|100"},
-    StepCase{"10[0]", 1,  "10|0"},
-    StepCase{"100|",  -1, "|99"},
-    StepCase{"10|0",  -1, "99|"},
-    StepCase{"1000|", -1, "|999"},
-    StepCase{"007|",  1,  "|8"},
-    StepCase{"-5[0]", -1, "|0"}
-));
+    StepCase{"SelectionFromStart",          "[12]",  1,  "|13"},
+    StepCase{"SelectionInside",             "1[2]",  1,  "1|3"},
+    StepCase{"SelectionInsideCaretFirst",   "1]2[",  1,  "1|3"},
+    StepCase{"SelectionToEnd",              "1[23]", -1, "1|22"},
+    StepCase{"SelectionToEndCaretFirst",    "12]3[", -1, "12|2"},
+    StepCase{"AtMaximumSelectionFromStart", "[100]", 1,  "|100"},
+    StepCase{"AtMaximumSelectionAtEnd",     "10[0]", 1,  "10|0"},
+    StepCase{"CaretBeyondShorterText",      "100|",  -1, "|99"},
+    StepCase{"CaretWithinShorterText",      "10|0",  -1, "99|"},
+    StepCase{"CaretBeyondFewerDigits",      "1000|", -1, "|999"},
+    StepCase{"LeadingZerosDropped",         "007|",  1,  "|8"},
+    StepCase{"NegativeToMinimum",           "-5[0]", -1, "|0"}
+), rownames::ByName());
 // clang-format on
 
 TEST(Stepping, LeavesTheUndoHistoryAlone)

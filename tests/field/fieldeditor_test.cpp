@@ -3,6 +3,7 @@
 
 #include "fieldeditor_cases.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <ostream>
 #include <vector>
@@ -27,6 +28,7 @@ TEST(EditorNotation, RoundTrips)
 // --- typing ------------------------------------------------------------------------------------
 
 struct TypeCase {
+    const char *name;
     const char *before;
     char16_t typed;
     EditMode mode;
@@ -55,70 +57,71 @@ TEST_P(Typing, JudgesTheCharacterThenInsertsIt)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Digits, Typing, testing::Values(
-    TypeCase{"|",     u'5', Ins, "5|"},
-    TypeCase{"12|3",  u'4', Ins, "124|3"},
-    TypeCase{"-|5",   u'1', Ins, "-1|5"},
-    TypeCase{"-5|",   u'0', Ins, "-50|"},
+    TypeCase{"IntoEmpty",               "|",     u'5', Ins, "5|"},
+    TypeCase{"BetweenDigits",           "12|3",  u'4', Ins, "124|3"},
+    TypeCase{"AfterMinus",              "-|5",   u'1', Ins, "-1|5"},
+    TypeCase{"ZeroAtEnd",               "-5|",   u'0', Ins, "-50|"},
     // Never in front of a minus sign.
-    TypeCase{"|-5",   u'1', Ins, "|-5"},
-    TypeCase{"5|-3",  u'1', Ins, "5|-3"},
+    TypeCase{"BeforeMinusRefused",      "|-5",   u'1', Ins, "|-5"},
+    TypeCase{"BeforeInnerMinusRefused", "5|-3",  u'1', Ins, "5|-3"},
     // Only the character after the caret counts, not what the selection holds.
-    TypeCase{"[-5]",  u'1', Ins, "1|"},
-    TypeCase{"]-5[",  u'1', Ins, "]-5["},
-    TypeCase{"1[2]3", u'9', Ins, "19|3"},
+    TypeCase{"ReplacesSelectedMinus",   "[-5]",  u'1', Ins, "1|"},
+    TypeCase{"CaretBeforeMinusRefused", "]-5[",  u'1', Ins, "]-5["},
+    TypeCase{"ReplacesSelection",       "1[2]3", u'9', Ins, "19|3"},
     // Overwriting replaces the one character after the caret.
-    TypeCase{"1|23",  u'9', Ovr, "19|3"},
-    TypeCase{"123|",  u'4', Ovr, "1234|"},
-    TypeCase{"1[23]", u'9', Ovr, "19|"},
-    TypeCase{"|-5",   u'1', Ovr, "|-5"}
-));
+    TypeCase{"OverwritesNext",          "1|23",  u'9', Ovr, "19|3"},
+    TypeCase{"OverwriteAtEndAppends",   "123|",  u'4', Ovr, "1234|"},
+    TypeCase{"OverwritesSelection",     "1[23]", u'9', Ovr, "19|"},
+    TypeCase{"OverwriteMinusRefused",   "|-5",   u'1', Ovr, "|-5"}
+), rownames::ByName());
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Minus, Typing, testing::Values(
-    TypeCase{"|",     u'-', Ins, "-|"},
-    TypeCase{"|5",    u'-', Ins, "-|5"},
-    TypeCase{"5|",    u'-', Ins, "5|"},
-    TypeCase{"1|5",   u'-', Ins, "1|5"},
-    TypeCase{"|-5",   u'-', Ins, "|-5"},
-    TypeCase{"|5-3",  u'-', Ins, "|5-3"},
+    TypeCase{"IntoEmpty",                            "|",     u'-', Ins, "-|"},
+    TypeCase{"AtStart",                              "|5",    u'-', Ins, "-|5"},
+    TypeCase{"AtEndRefused",                         "5|",    u'-', Ins, "5|"},
+    TypeCase{"InsideRefused",                        "1|5",   u'-', Ins, "1|5"},
+    TypeCase{"SecondMinusRefused",                   "|-5",   u'-', Ins, "|-5"},
+    TypeCase{"BeforeInnerMinusRefused",              "|5-3",  u'-', Ins, "|5-3"},
     // A non-empty selection from the start takes a minus, whichever side the
     // caret is on and whatever the text holds.
-    TypeCase{"[5]",   u'-', Ins, "-|"},
-    TypeCase{"]12[",  u'-', Ins, "-|"},
-    TypeCase{"[-5]",  u'-', Ins, "-|"},
-    TypeCase{"[-]5",  u'-', Ins, "-|5"},
-    TypeCase{"1[2]",  u'-', Ins, "1[2]"},
-    TypeCase{"1]2[",  u'-', Ins, "1]2["},
+    TypeCase{"OverSelectionFromStart",               "[5]",   u'-', Ins, "-|"},
+    TypeCase{"OverSelectionCaretFirst",              "]12[",  u'-', Ins, "-|"},
+    TypeCase{"OverSelectedMinus",                    "[-5]",  u'-', Ins, "-|"},
+    TypeCase{"OverSelectedMinusOnly",                "[-]5",  u'-', Ins, "-|5"},
+    TypeCase{"SelectionNotAtStartRefused",           "1[2]",  u'-', Ins, "1[2]"},
+    TypeCase{"SelectionNotAtStartCaretFirstRefused", "1]2[",  u'-', Ins, "1]2["},
     // Accepted as typed but refused as an insertion: the rest begins with a
     // minus. The field stays exactly as it was, selection included.
-    TypeCase{"[5]-3", u'-', Ins, "[5]-3"},
-    TypeCase{"]5[-3", u'-', Ins, "]5[-3"},
-    TypeCase{"|",     u'-', Ovr, "-|"},
-    TypeCase{"|5",    u'-', Ovr, "-|"},
-    TypeCase{"[5]",   u'-', Ovr, "-|"}
-));
+    TypeCase{"RestBeginsWithMinusRefused",           "[5]-3", u'-', Ins, "[5]-3"},
+    TypeCase{"RestBeginsWithMinusCaretFirstRefused", "]5[-3", u'-', Ins, "]5[-3"},
+    TypeCase{"OverwriteIntoEmpty",                   "|",     u'-', Ovr, "-|"},
+    TypeCase{"OverwritesFirstDigit",                 "|5",    u'-', Ovr, "-|"},
+    TypeCase{"OverwritesSelection",                  "[5]",   u'-', Ovr, "-|"}
+), rownames::ByName());
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Refused, Typing, testing::Values(
-    TypeCase{"1[2]3", u'a',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u'Z',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u' ',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u'+',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u'.',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u',',      Ins, "1[2]3"},
-    TypeCase{"1[2]3", u'\t',     Ins, "1[2]3"},
-    TypeCase{"1[2]3", u'\u0663', Ins, "1[2]3"}, // Arabic-Indic three
-    TypeCase{"1[2]3", u'\uff15', Ins, "1[2]3"}, // full-width five
-    TypeCase{"1|23",  u'x',      Ovr, "1|23"},
-    TypeCase{"|",     u'e',      Ins, "|"}
-));
+    TypeCase{"LowerCaseLetter",   "1[2]3", u'a',      Ins, "1[2]3"},
+    TypeCase{"UpperCaseLetter",   "1[2]3", u'Z',      Ins, "1[2]3"},
+    TypeCase{"Space",             "1[2]3", u' ',      Ins, "1[2]3"},
+    TypeCase{"Plus",              "1[2]3", u'+',      Ins, "1[2]3"},
+    TypeCase{"FullStop",          "1[2]3", u'.',      Ins, "1[2]3"},
+    TypeCase{"Comma",             "1[2]3", u',',      Ins, "1[2]3"},
+    TypeCase{"Tab",               "1[2]3", u'\t',     Ins, "1[2]3"},
+    TypeCase{"ArabicIndicDigit",  "1[2]3", u'\u0663', Ins, "1[2]3"}, // Arabic-Indic three
+    TypeCase{"FullWidthDigit",    "1[2]3", u'\uff15', Ins, "1[2]3"}, // full-width five
+    TypeCase{"LetterOverwriting", "1|23",  u'x',      Ovr, "1|23"},
+    TypeCase{"LetterIntoEmpty",   "|",     u'e',      Ins, "|"}
+), rownames::ByName());
 // clang-format on
 
 // --- inserting: paste, drop ----------------------------------------------------------------------
 
 struct InsertCase {
+    const char *name;
     const char *before;
     const char16_t *inserted;
     EditMode mode;
@@ -147,46 +150,46 @@ TEST_P(Inserting, IsWholeOrNothing)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Accepted, Inserting, testing::Values(
-    InsertCase{"12|3",  u"45",  Ins, "1245|3"},
-    InsertCase{"|",     u"007", Ins, "007|"},
-    InsertCase{"1[2]3", u"45",  Ins, "145|3"},
-    InsertCase{"1]2[3", u"45",  Ins, "145|3"},
+    InsertCase{"BetweenDigits",                "12|3",  u"45",  Ins, "1245|3"},
+    InsertCase{"LeadingZerosIntoEmpty",        "|",     u"007", Ins, "007|"},
+    InsertCase{"ReplacesSelection",            "1[2]3", u"45",  Ins, "145|3"},
+    InsertCase{"ReplacesSelectionCaretFirst",  "1]2[3", u"45",  Ins, "145|3"},
     // A leading minus goes wherever the rest does not begin with one.
-    InsertCase{"1|",    u"-5",  Ins, "1-5|"},
-    InsertCase{"5|",    u"-3",  Ins, "5-3|"},
-    InsertCase{"|5",    u"-3",  Ins, "-3|5"},
-    InsertCase{"5|",    u"-",   Ins, "5-|"},
-    InsertCase{"[-5]",  u"-3",  Ins, "-3|"},
+    InsertCase{"NegativeAfterOne",             "1|",    u"-5",  Ins, "1-5|"},
+    InsertCase{"NegativeAfterFive",            "5|",    u"-3",  Ins, "5-3|"},
+    InsertCase{"NegativeAtStart",              "|5",    u"-3",  Ins, "-3|5"},
+    InsertCase{"LoneMinusAtEnd",               "5|",    u"-",   Ins, "5-|"},
+    InsertCase{"NegativeOverSelectedNegative", "[-5]",  u"-3",  Ins, "-3|"},
     // The typing rule for digits does not apply to pasted text.
-    InsertCase{"|-5",   u"3",   Ins, "3|-5"},
-    InsertCase{"1|23",  u"45",  Ovr, "145|3"},
-    InsertCase{"123|",  u"45",  Ovr, "12345|"},
-    InsertCase{"1[23]", u"45",  Ovr, "145|"},
-    InsertCase{"|-5",   u"-3",  Ovr, "-3|5"}
-));
+    InsertCase{"DigitBeforeMinus",             "|-5",   u"3",   Ins, "3|-5"},
+    InsertCase{"OverwritesTwo",                "1|23",  u"45",  Ovr, "145|3"},
+    InsertCase{"OverwriteAtEndAppends",        "123|",  u"45",  Ovr, "12345|"},
+    InsertCase{"OverwritesSelection",          "1[23]", u"45",  Ovr, "145|"},
+    InsertCase{"OverwritesMinus",              "|-5",   u"-3",  Ovr, "-3|5"}
+), rownames::ByName());
 // clang-format on
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Refused, Inserting, testing::Values(
-    InsertCase{"|-5",   u"-3",     Ins, "|-5"},
-    InsertCase{"-|5",   u"-3",     Ins, "-|5"},
-    InsertCase{"-[5]",  u"-3",     Ins, "-[5]"},
-    InsertCase{"12|",   u"5-",     Ins, "12|"},
-    InsertCase{"1[2]3", u"--5",    Ins, "1[2]3"},
+    InsertCase{"MinusBeforeMinus",               "|-5",   u"-3",     Ins, "|-5"},
+    InsertCase{"MinusAfterMinus",                "-|5",   u"-3",     Ins, "-|5"},
+    InsertCase{"MinusOverSelectionAfterMinus",   "-[5]",  u"-3",     Ins, "-[5]"},
+    InsertCase{"TrailingMinus",                  "12|",   u"5-",     Ins, "12|"},
+    InsertCase{"DoubleMinus",                    "1[2]3", u"--5",    Ins, "1[2]3"},
     // A refused insertion deletes nothing, not even the selection.
-    InsertCase{"[12]3", u"12a",    Ins, "[12]3"},
-    InsertCase{"1]23[", u"x",      Ins, "1]23["},
-    InsertCase{"[1]",   u" 5",     Ins, "[1]"},
-    InsertCase{"[1]",   u"+5",     Ins, "[1]"},
-    InsertCase{"[1]",   u"1.5",    Ins, "[1]"},
-    InsertCase{"[1]",   u"1,000",  Ins, "[1]"},
-    InsertCase{"[1]",   u"5\n",    Ins, "[1]"},
-    InsertCase{"[1]",   u"\u0663", Ins, "[1]"},
+    InsertCase{"LetterKeepsSelection",           "[12]3", u"12a",    Ins, "[12]3"},
+    InsertCase{"LetterKeepsSelectionCaretFirst", "1]23[", u"x",      Ins, "1]23["},
+    InsertCase{"LeadingSpace",                   "[1]",   u" 5",     Ins, "[1]"},
+    InsertCase{"Plus",                           "[1]",   u"+5",     Ins, "[1]"},
+    InsertCase{"DecimalPoint",                   "[1]",   u"1.5",    Ins, "[1]"},
+    InsertCase{"GroupSeparator",                 "[1]",   u"1,000",  Ins, "[1]"},
+    InsertCase{"Newline",                        "[1]",   u"5\n",    Ins, "[1]"},
+    InsertCase{"ArabicIndicDigit",               "[1]",   u"\u0663", Ins, "[1]"},
     // Overwriting: nothing is overwritten either.
-    InsertCase{"1|23",  u"4x",     Ovr, "1|23"},
-    InsertCase{"|-5",   u"--3",    Ovr, "|-5"},
-    InsertCase{"-|5",   u"-3",     Ovr, "-|5"}
-));
+    InsertCase{"OverwriteWithLetter",            "1|23",  u"4x",     Ovr, "1|23"},
+    InsertCase{"OverwriteDoubleMinus",           "|-5",   u"--3",    Ovr, "|-5"},
+    InsertCase{"OverwriteMinusAfterMinus",       "-|5",   u"-3",     Ovr, "-|5"}
+), rownames::ByName());
 // clang-format on
 
 TEST(Inserting, OverSelectionRecordsTheDeletionThenTheInsertion)
@@ -212,6 +215,7 @@ TEST(Inserting, OverwritingRecordsTheReplacedCharacter)
 enum class Deletion { Backward, Forward, Selection };
 
 struct DeleteCase {
+    const char *name;
     const char *before;
     Deletion key;
     const char *after;
@@ -255,20 +259,20 @@ TEST_P(Deleting, RemovesTheSelectionOrOneCharacter)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Deleting, testing::Values(
-    DeleteCase{"12|3",  Deletion::Backward,  "1|3",  u"2"},
-    DeleteCase{"|123",  Deletion::Backward,  "|123", nullptr},
-    DeleteCase{"-|5",   Deletion::Backward,  "|5",   u"-"},
-    DeleteCase{"1[23]", Deletion::Backward,  "1|",   u"23"},
-    DeleteCase{"1]23[", Deletion::Backward,  "1|",   u"23"},
-    DeleteCase{"12|3",  Deletion::Forward,   "12|",  u"3"},
-    DeleteCase{"123|",  Deletion::Forward,   "123|", nullptr},
-    DeleteCase{"|-5",   Deletion::Forward,   "|5",   u"-"},
-    DeleteCase{"[12]3", Deletion::Forward,   "|3",   u"12"},
-    DeleteCase{"]12[3", Deletion::Forward,   "|3",   u"12"},
-    DeleteCase{"1[2]3", Deletion::Selection, "1|3",  u"2"},
-    DeleteCase{"]123[", Deletion::Selection, "|",    u"123"},
-    DeleteCase{"12|3",  Deletion::Selection, "12|3", nullptr}
-));
+    DeleteCase{"BackspaceOneDigit",            "12|3",  Deletion::Backward,  "1|3",  u"2"},
+    DeleteCase{"BackspaceAtStart",             "|123",  Deletion::Backward,  "|123", nullptr},
+    DeleteCase{"BackspaceMinus",               "-|5",   Deletion::Backward,  "|5",   u"-"},
+    DeleteCase{"BackspaceSelection",           "1[23]", Deletion::Backward,  "1|",   u"23"},
+    DeleteCase{"BackspaceSelectionCaretFirst", "1]23[", Deletion::Backward,  "1|",   u"23"},
+    DeleteCase{"DeleteOneDigit",               "12|3",  Deletion::Forward,   "12|",  u"3"},
+    DeleteCase{"DeleteAtEnd",                  "123|",  Deletion::Forward,   "123|", nullptr},
+    DeleteCase{"DeleteMinus",                  "|-5",   Deletion::Forward,   "|5",   u"-"},
+    DeleteCase{"DeleteSelection",              "[12]3", Deletion::Forward,   "|3",   u"12"},
+    DeleteCase{"DeleteSelectionCaretFirst",    "]12[3", Deletion::Forward,   "|3",   u"12"},
+    DeleteCase{"CutSelection",                 "1[2]3", Deletion::Selection, "1|3",  u"2"},
+    DeleteCase{"CutAllCaretFirst",             "]123[", Deletion::Selection, "|",    u"123"},
+    DeleteCase{"CutNothing",                   "12|3",  Deletion::Selection, "12|3", nullptr}
+), rownames::ByName());
 // clang-format on
 
 } // namespace

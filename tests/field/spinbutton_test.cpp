@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "field/spinbutton.h"
 
+#include "rownames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -33,6 +36,13 @@ TEST_P(SpinButtonHit, FindsThePart)
     const HitCase &c = GetParam();
     const QPointF centre = QPointF(c.button.topLeft() + QPoint(c.dx, c.dy)) + QPointF(0.5, 0.5);
     EXPECT_EQ(field::spinPartAt(c.button, centre, c.split), c.expected);
+}
+
+// "TopLeftCorner_17px": where the pixel lies and the button's side.
+std::string rowName(const testing::TestParamInfo<HitCase> &info)
+{
+    return rownames::words(info.param.where) + '_' + std::to_string(info.param.button.width()) +
+           "px";
 }
 
 const QRect kOdd(81, 2, 17, 17); // as in a 100 x 21 field
@@ -72,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Diagonal, SpinButtonHit, testing::Values(
     HitCase{"on the diagonal, centre",            kOdd,  8,  8,  Diag, Up},
     HitCase{"on the diagonal, top-right corner",  kEven, 15, 0,  Diag, Up},
     HitCase{"on the diagonal, near the centre",   kEven, 8,  7,  Diag, Up}
-));
+), rowName);
 // clang-format on
 
 // clang-format off
@@ -88,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Halves, SpinButtonHit, testing::Values(
     HitCase{"last upper row",      kEven, 15, 7,  Halves, Up},
     HitCase{"first lower row",     kEven, 0,  8,  Halves, Down},
     HitCase{"bottom-right corner", kEven, 15, 15, Halves, Down}
-));
+), rowName);
 // clang-format on
 
 // clang-format off
@@ -101,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Outside, SpinButtonHit, testing::Values(
     HitCase{"right of the bottom-right corner", kOdd,                17,  16,  Halves, None},
     HitCase{"far away",                         kEven,               100, 100, Halves, None},
     HitCase{"empty button",                     QRect(10, 10, 0, 0), 0,   0,   Diag,   None}
-));
+), rowName);
 // clang-format on
 
 } // namespace

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // One dimension field on a bare window, and the focus: the commit when the field loses it, the
-// selection kept, the context menu that does not commit, the caret's blinking, and what the
-// field tells accessibility tools.
+// selection kept, the context menu that does not commit, the caret's blinking, the repaint that
+// shows every change at once, and what the field tells accessibility tools.
 
 #include "tintspinedit_fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleValueChangeEvent>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QPaintEvent>
 
 #ifdef KELVARIN_FIELDS_QPA_ACCESSIBILITY
 #include <QtGui/private/qguiapplication_p.h>
@@ -57,6 +59,37 @@ void recordValueChanges(QAccessibleEvent *event)
     }
 }
 
+// Counts the paint events a widget receives and the region they covered.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    QRegion painted;
+
+    void reset()
+    {
+        paints = 0;
+        painted = QRegion();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent *>(event)->region();
+        }
+        return false;
+    }
+};
+
+// Lets the window finish what it has to paint.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class FieldFocusTest : public QObject, private fieldtest::FieldFixture {
@@ -71,6 +104,9 @@ private slots:
     void selectionSurvivesFocusLoss();
     void menuPopupDoesNotCommit();
     void caretBlinks();
+    void caretBlinksAtItsRateFromTheStart();
+    void everyChangeRepaints_data();
+    void everyChangeRepaints();
     void stepTellsAccessibility();
     void caretAndSelectionTellAccessibility();
 };
@@ -181,6 +217,56 @@ void FieldFocusTest::caretBlinks()
     QVERIFY(!field_->isCaretShown());
 }
 
+// A field that was never given a blink rate blinks at its default rate, not as fast as the event
+// loop turns.
+void FieldFocusTest::caretBlinksAtItsRateFromTheStart()
+{
+    PaintCounter counter(field_);
+    field_->setFocus(Qt::TabFocusReason);
+    QVERIFY(field_->hasFocus());
+    settle();
+    counter.reset();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTest::qWait(100);
+    // One blink at most for every full period that passed, however slow the machine.
+    QVERIFY2(counter.paints <= 1 + elapsed.elapsed() / field_->CaretBlinkRate(),
+             qPrintable(
+                 QStringLiteral("%1 paints in %2 ms").arg(counter.paints).arg(elapsed.elapsed())));
+}
+
+// What a key changes shows at once, not at the caret's next blink (the caret does not blink
+// here, so no blink repaints for it).
+void FieldFocusTest::everyChangeRepaints_data()
+{
+    QTest::addColumn<QString>("keys"); // pressed in "1|23"
+
+    // clang-format off
+    QTest::newRow("digit typed")         << "5";
+    QTest::newRow("backspace")           << "{Backspace}";
+    QTest::newRow("caret moved")         << "{Right}";
+    QTest::newRow("selection extended")  << "{Shift+End}";
+    QTest::newRow("step")                << "{Up}";
+    QTest::newRow("select all")          << "{Ctrl+A}";
+    // clang-format on
+}
+
+void FieldFocusTest::everyChangeRepaints()
+{
+    QFETCH(QString, keys);
+
+    field_->SetCaretBlinkRate(0);
+    focusWith(QStringLiteral("123"));
+    keysFrom(QStringLiteral("{Right}")).simulate(field_);
+    PaintCounter counter(field_);
+    settle();
+    counter.reset();
+
+    keysFrom(keys).simulate(field_);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
+    QVERIFY(counter.painted.contains(field_->textAreaRect()));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Accessibility
 
@@ -197,9 +283,15 @@ void FieldFocusTest::stepTellsAccessibility()
     QTest::mouseClick(field_, Qt::LeftButton, {}, inButton(field_->spinButtonRect(), -3, -3));
     QTest::keyClick(field_, Qt::Key_PageUp);
     QTest::keyClick(field_, Qt::Key_8); // typing is not a step
+    field_->setText(QStringLiteral("100"));
+    QTest::keyClick(field_, Qt::Key_Up); // at the maximum: the value stays
+    field_->setText(QStringLiteral("-0"));
+    QTest::keyClick(field_, Qt::Key_Down); // "0": another text, the same value
+    field_->setText(QStringLiteral("150"));
+    QTest::keyClick(field_, Qt::Key_Up); // down to the maximum is a change
     setPlatformAccessibilityActive(false);
 
-    QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15}));
+    QCOMPARE(accessibleValues, (QList<QVariant>{6, 5, 15, 100}));
 }
 
 // Screen readers follow the caret and hear what becomes selected.
@@ -215,12 +307,15 @@ void FieldFocusTest::caretAndSelectionTellAccessibility()
     QTest::keyClick(field_, Qt::Key_Right);
     QTest::keyClick(field_, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(field_, Qt::Key_End);
+    field_->select(1, 3); // the anchor alone moves, here and next
+    field_->select(2, 3);
     setPlatformAccessibilityActive(false);
 
     QCOMPARE(accessibleCarets,
              (QStringList{QStringLiteral("caret 1"), QStringLiteral("caret 2"),
                           QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
-                          QStringLiteral("selection 3-3")}));
+                          QStringLiteral("selection 3-3"), QStringLiteral("selection 1-3"),
+                          QStringLiteral("selection 2-3")}));
 }
 
 QTEST_MAIN(FieldFocusTest)

@@ -279,22 +279,32 @@ void FieldMouseTest::wheel_data()
 {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("horizontal"); // the deltas reported on the horizontal axis
     QTest::addColumn<QString>("expected");
 
+    const Qt::KeyboardModifiers none;
     // clang-format off
-    QTest::newRow("one notch up")                 << "50"  << QList<int>{120}            << "51";
-    QTest::newRow("one notch down")               << "50"  << QList<int>{-120}           << "49";
-    QTest::newRow("two notches at once")          << "50"  << QList<int>{240}            << "52";
-    QTest::newRow("half a notch")                 << "50"  << QList<int>{60}             << "50";
-    QTest::newRow("two halves")                   << "50"  << QList<int>{60, 60}         << "51";
-    QTest::newRow("quarters")                     << "50"  << QList<int>{30, 30, 30, 30} << "51";
-    QTest::newRow("three quarters and a quarter") << "50"  << QList<int>{90, 30}         << "51";
-    QTest::newRow("halves that cancel")           << "50"  << QList<int>{60, -60, 60}    << "50";
-    QTest::newRow("three halves down")            << "50"  << QList<int>{-60, -60, -60}  << "49";
-    QTest::newRow("notch and a half")             << "50"  << QList<int>{180, 60}        << "52";
-    QTest::newRow("at maximum")                   << "100" << QList<int>{120}            << "100";
-    QTest::newRow("below minimum")                << "-5"  << QList<int>{-120}           << "0";
-    QTest::newRow("from empty")                   << ""    << QList<int>{120}            << "1";
+    QTest::newRow("one notch up")                 << "50"  << QList<int>{120}            << none << false << "51";
+    QTest::newRow("one notch down")               << "50"  << QList<int>{-120}           << none << false << "49";
+    QTest::newRow("two notches at once")          << "50"  << QList<int>{240}            << none << false << "52";
+    QTest::newRow("half a notch")                 << "50"  << QList<int>{60}             << none << false << "50";
+    QTest::newRow("two halves")                   << "50"  << QList<int>{60, 60}         << none << false << "51";
+    QTest::newRow("quarters")                     << "50"  << QList<int>{30, 30, 30, 30} << none << false << "51";
+    QTest::newRow("three quarters and a quarter") << "50"  << QList<int>{90, 30}         << none << false << "51";
+    QTest::newRow("halves that cancel")           << "50"  << QList<int>{60, -60, 60}    << none << false << "50";
+    QTest::newRow("three halves down")            << "50"  << QList<int>{-60, -60, -60}  << none << false << "49";
+    QTest::newRow("notch and a half")             << "50"  << QList<int>{180, 60}        << none << false << "52";
+    QTest::newRow("at maximum")                   << "100" << QList<int>{120}            << none << false << "100";
+    QTest::newRow("below minimum")                << "-5"  << QList<int>{-120}           << none << false << "0";
+    QTest::newRow("from empty")                   << ""    << QList<int>{120}            << none << false << "1";
+    // Any modifier: Alt's turns come as horizontal ones from Qt's X11 platform.
+    QTest::newRow("with Ctrl")                    << "50"  << QList<int>{120}            << Qt::KeyboardModifiers(Qt::ControlModifier) << false << "51";
+    QTest::newRow("with Shift")                   << "50"  << QList<int>{-120}           << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << "49";
+    QTest::newRow("with Alt, as X11 reports it")  << "50"  << QList<int>{120, 120}       << Qt::KeyboardModifiers(Qt::AltModifier) << true  << "52";
+    QTest::newRow("with Alt, down")               << "50"  << QList<int>{-120}           << Qt::KeyboardModifiers(Qt::AltModifier) << true  << "49";
+    QTest::newRow("with Alt, vertical")           << "50"  << QList<int>{120}            << Qt::KeyboardModifiers(Qt::AltModifier) << false << "51";
+    QTest::newRow("tilted without Alt")           << "50"  << QList<int>{120}            << none << true  << "50";
     // clang-format on
 }
 
@@ -302,13 +312,16 @@ void FieldMouseTest::wheel()
 {
     QFETCH(QString, initial);
     QFETCH(QList<int>, deltas);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, horizontal);
     QFETCH(QString, expected);
 
     focusWith(initial);
     const QPointF at = field_->textAreaRect().center();
     for (const int delta : deltas) {
-        QWheelEvent event(at, field_->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        const QPoint angle = horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+        QWheelEvent event(at, field_->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(field_, &event);
     }
     QCOMPARE(field_->text(), expected);

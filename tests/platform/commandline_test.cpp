@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/commandline.h"
 
+#include "rownames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +18,7 @@ const platform::Identity identity{"prog", "Maker", "1.2.3.4", "org.example.Prog"
                                   "count the beans"};
 
 struct Case {
+    const char *name;
     Words arguments; // after argv[0]
     Action action;
     bool minimized;
@@ -61,30 +64,33 @@ TEST_P(ReadCommandLine, AnswersRunsOrRefusesAndLeavesQtItsOptions)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ReadCommandLine, testing::Values(
-    Case{{},                                           Action::Run,     false, {}, ""},
-    Case{{"--minimized"},                              Action::Run,     true,  {}, ""},
-    Case{{"-iconic"},                                  Action::Run,     true,  {}, ""},
-    Case{{"-platform", "xcb", "--minimized"},          Action::Run,     true,  {"-platform", "xcb"}, ""},
-    Case{{"--platform", "offscreen"},                  Action::Run,     false, {"--platform", "offscreen"}, ""},
-    Case{{"-display", ":5", "-qwindowgeometry", "9x9+1+2"}, Action::Run, false, {"-display", ":5", "-qwindowgeometry", "9x9+1+2"}, ""},
-    Case{{"-style=Fusion", "-reverse", "-iconic"},     Action::Run,     true,  {"-style=Fusion", "-reverse"}, ""},
-    Case{{"-style", "Fusion", "-qmljsdebugger=port:1234"}, Action::Run, false, {"-style", "Fusion", "-qmljsdebugger=port:1234"}, ""},
-    Case{{"-qwindowtitle", "--help"},                  Action::Run,     false, {"-qwindowtitle", "--help"}, ""},
-    Case{{"--help"},                                   Action::Help,    false, {}, ""},
-    Case{{"-h"},                                       Action::Help,    false, {}, ""},
-    Case{{"--version"},                                Action::Version, false, {}, ""},
-    Case{{"-v"},                                       Action::Version, false, {}, ""},
-    Case{{"--version", "--help"},                      Action::Version, false, {}, ""},
-    Case{{"-platform", "xcb", "--help", "-v"},         Action::Help,    false, {}, ""},
-    Case{{"--bogus"},                                  Action::Refuse,  false, {}, "unknown option '--bogus'"},
-    Case{{"--help", "--minimised"},                    Action::Refuse,  false, {}, "unknown option '--minimised'"},
-    Case{{"--iconic"},                                 Action::Refuse,  false, {}, "unknown option '--iconic'"},
-    Case{{"-qmljsdebugger"},                           Action::Refuse,  false, {}, "unknown option '-qmljsdebugger'"},
-    Case{{"--version=2"},                              Action::Refuse,  false, {}, "unknown option '--version=2'"},
-    Case{{"--minimized", "-platform"},                 Action::Refuse,  false, {}, "option '-platform' needs a value"},
-    Case{{"boards.txt"},                               Action::Refuse,  false, {}, "unexpected argument 'boards.txt'"},
-    Case{{"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"}
-));
+    Case{"NoArguments",             {},                                           Action::Run,     false, {}, ""},
+    Case{"Minimized",               {"--minimized"},                              Action::Run,     true,  {}, ""},
+    Case{"Iconic",                  {"-iconic"},                                  Action::Run,     true,  {}, ""},
+    Case{"QtOptionWithValueKept",   {"-platform", "xcb", "--minimized"},          Action::Run,     true,  {"-platform", "xcb"}, ""},
+    Case{"QtOptionWithTwoDashes",   {"--platform", "offscreen"},                  Action::Run,     false, {"--platform", "offscreen"}, ""},
+    Case{"SeveralQtOptions",        {"-display", ":5", "-qwindowgeometry", "9x9+1+2"}, Action::Run, false, {"-display", ":5", "-qwindowgeometry", "9x9+1+2"}, ""},
+    Case{"QtOptionsAroundIconic",   {"-style=Fusion", "-reverse", "-iconic"},     Action::Run,     true,  {"-style=Fusion", "-reverse"}, ""},
+    Case{"QtOptionsWithEquals",     {"-style", "Fusion", "-qmljsdebugger=port:1234"}, Action::Run, false, {"-style", "Fusion", "-qmljsdebugger=port:1234"}, ""},
+    Case{"HelpAsAQtOptionValue",    {"-qwindowtitle", "--help"},                  Action::Run,     false, {"-qwindowtitle", "--help"}, ""},
+    Case{"Help",                    {"--help"},                                   Action::Help,    false, {}, ""},
+    Case{"ShortHelp",               {"-h"},                                       Action::Help,    false, {}, ""},
+    Case{"Version",                 {"--version"},                                Action::Version, false, {}, ""},
+    Case{"ShortVersion",            {"-v"},                                       Action::Version, false, {}, ""},
+    Case{"VersionBeforeHelp",       {"--version", "--help"},                      Action::Version, false, {}, ""},
+    Case{"HelpBeforeVersion",       {"-platform", "xcb", "--help", "-v"},         Action::Help,    false, {}, ""},
+    Case{"UnknownOption",           {"--bogus"},                                  Action::Refuse,  false, {}, "unknown option '--bogus'"},
+    Case{"MisspeltOptionAfterHelp", {"--help", "--minimised"},                    Action::Refuse,  false, {}, "unknown option '--minimised'"},
+    Case{"IconicWithTwoDashes",     {"--iconic"},                                 Action::Refuse,  false, {}, "unknown option '--iconic'"},
+    Case{"QmlDebuggerWithoutValue", {"-qmljsdebugger"},                           Action::Refuse,  false, {}, "unknown option '-qmljsdebugger'"},
+    Case{"VersionWithValue",        {"--version=2"},                              Action::Refuse,  false, {}, "unknown option '--version=2'"},
+    Case{"MissingValue",            {"--minimized", "-platform"},                 Action::Refuse,  false, {}, "option '-platform' needs a value"},
+    Case{"FileArgument",            {"boards.txt"},                               Action::Refuse,  false, {}, "unexpected argument 'boards.txt'"},
+    Case{"LoneDash",                {"-"},                                        Action::Refuse,  false, {}, "unexpected argument '-'"},
+    Case{"NewlineEscaped",          {"two\nlines"},                               Action::Refuse,  false, {}, "unexpected argument 'two\\nlines'"},
+    Case{"EscapeSequenceEscaped",   {"--red\x1b[31m\t"},                          Action::Refuse,  false, {}, "unknown option '--red\\x1b[31m\\t'"},
+    Case{"CarriageReturnEscaped",   {"-platform\r"},                              Action::Refuse,  false, {}, "unknown option '-platform\\r'"}
+), rownames::ByName());
 // clang-format on
 
 TEST(CommandLineAnswers, VersionIsNameAndVersion)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/errortext.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 namespace {
 
 struct Case {
+    const char *name;
     const char *message;
     const char *shown;
 };
@@ -23,18 +25,18 @@ TEST_P(UncaughtErrorText, AppendsAFullStopOnlyAfterCharactersAboveIt)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, UncaughtErrorText, testing::Values(
-    Case{"",                  ""},
-    Case{"Out of memory",     "Out of memory."},
-    Case{"Done.",             "Done."},
-    Case{"Stop!",             "Stop!"},
-    Case{"a, b,",             "a, b,"},
-    Case{"(x)",               "(x)"},
-    Case{"trailing ",         "trailing "},
-    Case{"path/",             "path/."},
-    Case{"ends in 7",         "ends in 7."},
-    Case{"dash-",             "dash-"},
-    Case{"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."}
-));
+    Case{"Empty",              "",                  ""},
+    Case{"PlainWords",         "Out of memory",     "Out of memory."},
+    Case{"FullStop",           "Done.",             "Done."},
+    Case{"ExclamationMark",    "Stop!",             "Stop!"},
+    Case{"Comma",              "a, b,",             "a, b,"},
+    Case{"ClosingParenthesis", "(x)",               "(x)"},
+    Case{"TrailingSpace",      "trailing ",         "trailing "},
+    Case{"Slash",              "path/",             "path/."},
+    Case{"Digit",              "ends in 7",         "ends in 7."},
+    Case{"Dash",               "dash-",             "dash-"},
+    Case{"NonAsciiLetter",     "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9."}
+), rownames::ByName());
 // clang-format on
 
 TEST(StartupErrorText, HasTwoLinesWithClassModuleAddressAndMessage)

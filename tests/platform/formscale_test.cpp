@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/formscale.h"
 
+#include "rownames.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,16 @@ TEST_P(MulDiv, RoundsHalvesAwayFromZeroWithinTheIntRange)
 
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr int kMin = std::numeric_limits<int>::min();
+
+// "19Times72Over96", "IntMinTimesMinus1Over1".
+std::string rowName(const testing::TestParamInfo<MulDivCase> &info)
+{
+    auto number = [](int v) {
+        return v == kMin ? std::string("IntMin") : v == kMax ? "IntMax" : rownames::number(v);
+    };
+    const MulDivCase &m = info.param;
+    return number(m.a) + "Times" + number(m.b) + "Over" + number(m.c);
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, MulDiv, testing::Values(
@@ -53,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MulDiv, testing::Values(
     MulDivCase{1,    1,    kMin, 0},
     MulDivCase{kMax, kMax, kMin, -2147483646},
     MulDivCase{kMax, 2,    kMax, 2}
-));
+), rowName);
 // clang-format on
 
 TEST(FormScale, IdentityAtTheDesignedTextHeight)

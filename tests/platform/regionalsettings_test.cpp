@@ -4,6 +4,7 @@
 
 #include "platform/regionalsettings.h"
 #include "printers.h"
+#include "rownames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 struct Environment {
+    const char *name;
     const char *lcAll;     // nullptr: unset
     const char *lcNumeric; // nullptr: unset
     const char *lang;      // nullptr: unset
@@ -49,15 +51,15 @@ TEST_P(RegionalSeparators, ComeFromTheFirstVariableSet)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Precedence, RegionalSeparators, testing::Values(
-    Environment{"de_DE.UTF-8", nullptr,       nullptr,       ",", "."},
-    Environment{"de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ",", "."}, // LC_ALL over the rest
-    Environment{"en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", ".", ","},
-    Environment{nullptr,       "de_DE.UTF-8", "en_US.UTF-8", ",", "."}, // LC_NUMERIC over LANG
-    Environment{nullptr,       "en_US.UTF-8", "de_DE.UTF-8", ".", ","},
-    Environment{nullptr,       nullptr,       "de_DE.UTF-8", ",", "."},
-    Environment{"",            "",            "de_DE.UTF-8", ",", "."}, // empty counts as unset
-    Environment{nullptr,       nullptr,       "de_CH.UTF-8", ".", "\u2019"}
-));
+    Environment{"LcAllAlone",               "de_DE.UTF-8", nullptr,       nullptr,       ",", "."},
+    Environment{"LcAllOverTheRest",         "de_DE.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ",", "."}, // LC_ALL over the rest
+    Environment{"LcAllOverTheRestEnglish",  "en_US.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", ".", ","},
+    Environment{"LcNumericOverLang",        nullptr,       "de_DE.UTF-8", "en_US.UTF-8", ",", "."}, // LC_NUMERIC over LANG
+    Environment{"LcNumericOverLangEnglish", nullptr,       "en_US.UTF-8", "de_DE.UTF-8", ".", ","},
+    Environment{"LangAlone",                nullptr,       nullptr,       "de_DE.UTF-8", ",", "."},
+    Environment{"EmptyCountsAsUnset",       "",            "",            "de_DE.UTF-8", ",", "."}, // empty counts as unset
+    Environment{"SwissApostrophe",          nullptr,       nullptr,       "de_CH.UTF-8", ".", "\u2019"}
+), rownames::ByName());
 // clang-format on
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
         grabMouse();
         throw std::runtime_error("Drag failed");
     } catch (...) {
-        platform::handOverException();
+        core::handOverException();
     }
 };
 
@@ -110,6 +110,7 @@ void TApplicationTest::iconAfterTheMainFormsFirstPaint()
     QTimer::singleShot(10000, form, &QWidget::close); // in case the icon never comes
     Application->Run();
 
+    QCOMPARE(form, nullptr); // destroyed when Run() returned, and the program's pointer cleared
     QVERIFY(watcher.painted);
     QVERIFY2(!watcher.iconAtFirstPaint, "the icon was read before the first paint");
     QCOMPARE(sizes.size(), 6);
