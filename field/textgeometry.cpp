@@ -108,12 +108,11 @@ void TextGeometry::setFont(const QFont &font)
 std::shared_ptr<const TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
 {
     // The fields of a form share one font: the last one's glyphs are kept, until the application
-    // ends (its fonts end with it).
-    static std::shared_ptr<const PlainGlyphs> last;
-    if (last && last->font == font)
-        return last;
-    static const bool released = (qAddPostRoutine([] { last.reset(); }), true);
-    Q_UNUSED(released);
+    // ends (its fonts end with it; the holder itself is never destroyed, so that the end of the
+    // application may come before or after the end of the program's statics).
+    static auto *const last = new std::shared_ptr<const PlainGlyphs>();
+    if (*last && (*last)->font == font)
+        return *last;
     auto glyphs = std::make_shared<PlainGlyphs>();
     glyphs->font = font;
     glyphs->advance.fill(-1);
@@ -133,8 +132,10 @@ std::shared_ptr<const TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const
                 std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
         }
     }
-    last = glyphs;
-    return last;
+    if (!*last) // first kept for this application
+        qAddPostRoutine([] { last->reset(); });
+    *last = glyphs;
+    return glyphs;
 }
 
 void TextGeometry::prepareFont() const
