@@ -7,8 +7,9 @@
 
 int main(int argc, char *argv[])
 {
-    const platform::Identity identity{KELVARIN_EXECUTABLE, KELVARIN_ORGANIZATION, KELVARIN_VERSION,
-                                      KELVARIN_APP_ID, KELVARIN_SUMMARY};
+    const platform::Identity identity{
+        KELVARIN_EXECUTABLE, KELVARIN_ORGANIZATION, KELVARIN_VERSION, KELVARIN_APP_ID,
+        KELVARIN_SUMMARY,    KELVARIN_COPYRIGHT,    KELVARIN_LICENSE};
     return platform::runProgram(argc, argv, identity, [] {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Kelvarin"));

@@ -14,7 +14,7 @@ function column(name, col, timing,   n, i, v) {
     return median(v, n)
 }
 # Median over the timing rounds of kelvarin / ref for one column; `wins` counts rounds at or
-# under 1; `cilo`, `cihi`: a 95 % confidence interval of the median, from the order statistics
+# under 1 and `paired` the rounds with both programs; `cilo`, `cihi`: a 95 % confidence interval of the median, from the order statistics
 # of the ratios (ranks n/2 -+ 0.98 sqrt(n), from the normal approximation of the binomial).
 function ratio(ref, col,   n, r, v, a, b, i, m, d) {
     n = 0; wins = 0
@@ -25,7 +25,7 @@ function ratio(ref, col,   n, r, v, a, b, i, m, d) {
         }
         if (a != "" && b != "" && b + 0 > 0) { v[++n] = a / b; if (a / b <= 1) wins++ }
     }
-    m = median(v, n)
+    m = median(v, n); paired = n
     d = 0.98 * sqrt(n)
     lo_rank = int(n / 2 - d); hi_rank = int(n / 2 + d + 1.999)
     if (lo_rank < 1) lo_rank = 1
@@ -55,10 +55,10 @@ END {
     print "| --- | --- | --- | --- |"
     for (k = 2; k <= 3; k++) {
         p = names[k]
-        a = ratio(p, 4); wa = wins; la = cilo; ha = cihi
+        a = ratio(p, 4); wa = wins; la = cilo; ha = cihi; na = paired
         b = ratio(p, 5); wb = wins; lb = cilo; hb = cihi
         c = ratio(p, 6); wc = wins; lc = cilo; hc = cihi
         printf "| Kelvarin / %s | %.3f [%.3f, %.3f] (<= 1 in %d of %d rounds) | %.3f [%.3f, %.3f] (%d of %d) | %.3f [%.3f, %.3f] (%d of %d) |\n", \
-            labels[k], a, la, ha, wa, rounds, b, lb, hb, wb, rounds, c, lc, hc, wc, rounds
+            labels[k], a, la, ha, wa, na, b, lb, hb, wb, na, c, lc, hc, wc, na
     }
 }

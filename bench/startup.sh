@@ -28,7 +28,8 @@
 #
 # --callgrind instead counts instructions (valgrind's callgrind, deterministic) from exec to the
 # first flush of the window's backing store, i.e. to the first paint, for Kelvarin and the bare
-# window: small changes can be compared with it.
+# window: small changes can be compared with it. --callgrind-icon counts Kelvarin's instructions
+# in setting its application icon instead (a fifth of a second after the first paint).
 #
 # Needs (Debian packages): xvfb, openbox, xdotool, x11-apps (xcalc), dbus, and to build the
 # helper libxdamage-dev and libxres-dev; valgrind for --callgrind. Not part of ctest.
@@ -48,6 +49,7 @@ quiet_ms=250
 csv=""
 callgrind=""
 callgrind_dir=""
+callgrind_icon=""
 as_built=""
 order=alternating
 
@@ -76,6 +78,8 @@ Usage: $0 [options]
   --callgrind           count instructions to the first paint instead (Kelvarin, bare window;
                         QT_HASH_SEED=0), and print the median run's count
   --callgrind-dir DIR   keep the callgrind profiles there (for callgrind_annotate)
+  --callgrind-icon      count Kelvarin's instructions in setting its application icon
+                        (TApplication::LoadApplicationIcon, callees included) instead
 EOF
 }
 
@@ -94,6 +98,7 @@ while (($#)); do
     --order) order=$2; shift 2 ;;
     --callgrind) callgrind=1; shift ;;
     --callgrind-dir) callgrind=1; callgrind_dir=$2; shift 2 ;;
+    --callgrind-icon) callgrind=1; callgrind_icon=1; shift ;;
     -h | --help) usage; exit 0 ;;
     *) echo "unknown option: $1" >&2; usage >&2; exit 2 ;;
     esac
@@ -230,9 +235,38 @@ done
 if [[ -n $callgrind ]]; then
     [[ -z $callgrind_dir ]] || mkdir -p "$callgrind_dir"
     ((rounds_given)) || rounds=3
-    echo "display $display; instructions from exec to the first paint (QBackingStore::flush)," \
-        "$rounds runs of each" >&2
-    for name in kelvarin bare; do
+    # What is counted: from exec to the first paint (the first dump); or, with --callgrind-icon,
+    # only what runs inside the call that sets the icon: once that count has been seen and stays
+    # the same for half a second (callgrind_control), the program is ended, cleanly, and the
+    # count is its final dump.
+    names=(kelvarin bare)
+    counting=(--dump-before='QBackingStore::flush*')
+    result=.1
+    what="to the first paint"
+    poll=1 # hundredths of a second
+    if [[ -n $callgrind_icon ]]; then
+        names=(kelvarin)
+        counting=(--collect-atstart=no --toggle-collect='TApplication::LoadApplicationIcon*')
+        result=""
+        what="in setting the application icon"
+        poll=50
+    fi
+    seen=
+    counted()
+    {
+        if [[ -z $callgrind_icon ]]; then
+            [[ -s $out.1 ]] && grep -q '^totals:' "$out.1"
+            return
+        fi
+        local now
+        now=$(callgrind_control -e "$runner_pid" 2>/dev/null |
+            awk '/^ *Th [0-9]/ { gsub(",", "", $3); n += $3 } END { print n + 0 }')
+        [[ $now != 0 && $now == "$seen" ]] && return 0
+        seen=$now
+        return 1
+    }
+    echo "display $display; instructions $what, $rounds runs of each" >&2
+    for name in "${names[@]}"; do
         exe=$program
         [[ $name == kelvarin ]] || exe=$bare
         counts=()
@@ -240,31 +274,32 @@ if [[ -n $callgrind ]]; then
             out="$work/callgrind.$name.$r"
             # A fixed hash seed: Qt's hashes then take the same paths in every run.
             QT_HASH_SEED=0 valgrind --tool=callgrind --callgrind-out-file="$out" \
-                --dump-before='QBackingStore::flush*' --dump-instr=no --collect-jumps=no \
+                "${counting[@]}" --dump-instr=no --collect-jumps=no \
                 "$exe" >"$work/$name.log" 2>&1 &
             runner_pid=$!
-            for ((i = 0; i < 12000; i++)); do
-                [[ -s $out.1 ]] && grep -q '^totals:' "$out.1" && break
+            seen=""
+            for ((i = 0; i * poll < 120 * 100; i++)); do # two minutes at most
+                counted && break
                 kill -0 "$runner_pid" 2>/dev/null || break
-                nap 0.01
+                nap "$(printf '0.%02d' "$poll")"
             done
             kill "$runner_pid" 2>/dev/null || :
             wait "$runner_pid" 2>/dev/null || :
             runner_pid=""
-            if [[ ! -s $out.1 ]]; then
-                echo "$name: no paint under callgrind; its log:" >&2
+            if ! grep -q '^totals:' "$out$result" 2>/dev/null; then
+                echo "$name: nothing counted under callgrind; its log:" >&2
                 cat "$work/$name.log" >&2
                 exit 1
             fi
-            counts+=("$(awk '/^(totals|summary):/ { print $2; exit }' "$out.1")")
+            counts+=("$(awk '/^(totals|summary):/ { print $2; exit }' "$out$result")")
         done
         # The median run's profile is the one kept.
         read -r median lo hi keep < <(for r in "${!counts[@]}"; do echo "${counts[r]} $((r + 1))"; done |
             sort -n | awk '{ v[NR] = $1; k[NR] = $2 } END { m = int((NR + 1) / 2); print v[m], v[1], v[NR], k[m] }')
         grouped() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
-        printf '%-9s %15s instructions to the first paint (median; %s-%s)\n' "$name" \
-            "$(grouped "$median")" "$(grouped "$lo")" "$(grouped "$hi")"
-        [[ -z $callgrind_dir ]] || cp "$work/callgrind.$name.$keep.1" "$callgrind_dir/callgrind.$name.out"
+        printf '%-9s %15s instructions %s (median; %s-%s)\n' "$name" "$(grouped "$median")" \
+            "$what" "$(grouped "$lo")" "$(grouped "$hi")"
+        [[ -z $callgrind_dir ]] || cp "$work/callgrind.$name.$keep$result" "$callgrind_dir/callgrind.$name.out"
     done
     [[ -z $callgrind_dir ]] || echo "profiles in $callgrind_dir (callgrind_annotate --inclusive=yes FILE)" >&2
     exit 0
@@ -393,6 +428,7 @@ echo "$header" >"$paints"
 
 names=(kelvarin bare xcalc)
 repeated=0
+left_out=0 # rounds without xcalc (no valid run of it)
 # As installed: stripped copies, in the same file system. (A program with its debug
 # information starts measurably slower here, some 6 % for Kelvarin's 8.8 MB build.)
 if [[ -z $as_built ]]; then
@@ -421,12 +457,20 @@ run_rounds()
         for ((k = 0; k < 3; k++)); do
             name=${order_now[k]}
             for attempt in 1 2 3 0; do
-                ((attempt)) || { echo "$name: no valid run in 3 attempts" >&2; exit 1; }
+                if ((attempt == 0)); then
+                    echo "$name: no valid run in 3 attempts" >&2
+                    # xcalc maps so fast that on a loaded machine the watch can begin too late
+                    # every time; it is only the scale, so it is left out of this round.
+                    [[ $name == xcalc ]] || exit 1
+                    left_out=$((left_out + 1))
+                    break
+                fi
                 status=0
                 run_one "$name" "${exes[$name]}" $kind || status=$?
                 ((status == 3)) || break
                 repeated=$((repeated + 1))
             done
+            ((status != 3)) || continue
             ((status == 0)) || exit 1
             ((r >= 1)) || continue
             echo "$r,$run_line" >>"$file"
@@ -445,7 +489,7 @@ if [[ -n $csv ]]; then
     cp "$results" "$csv"
     ((paint_rounds == 0)) || cp "$paints" "${csv%.csv}-paint.csv"
 fi
-echo "$repeated run(s) repeated (window watched too late, or no paint seen)" >&2
+echo "$repeated run(s) repeated (window watched too late, or no paint seen); xcalc left out of $left_out round(s)" >&2
 if ((paint_rounds == 0)); then
     timing=$results
     timing_rounds=$rounds

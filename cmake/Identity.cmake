@@ -21,6 +21,23 @@ set(KELVARIN_ICON_SIZES 16 24 32 48 128 256)      # pixel sizes of the icon imag
 set(KELVARIN_ICON_IMAGES ${KELVARIN_ICON_SIZES})
 list(TRANSFORM KELVARIN_ICON_IMAGES REPLACE "^(.+)$" "${PROJECT_SOURCE_DIR}/data/icons/kelvarin-\\1.png")
 
+# The copyright holder and year, from LICENSE (its "Copyright (c)" line, e.g. "2026 Brindlecote"),
+# and the licence's text after that line: --version, the Debian copyright file.
+set(kelvarin_license ${CMAKE_CURRENT_LIST_DIR}/../LICENSE)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kelvarin_license})
+endif()
+file(READ ${kelvarin_license} kelvarin_license_file)
+if(NOT kelvarin_license_file MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
+    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
+endif()
+set(KELVARIN_COPYRIGHT ${CMAKE_MATCH_1})
+string(FIND "${kelvarin_license_file}" "${CMAKE_MATCH_0}" at)
+string(LENGTH "${CMAKE_MATCH_0}" length)
+math(EXPR at "${at} + ${length}")
+string(SUBSTRING "${kelvarin_license_file}" ${at} -1 KELVARIN_LICENSE_BODY)
+string(STRIP "${KELVARIN_LICENSE_BODY}" KELVARIN_LICENSE_BODY)
+
 # The AppStream developer id: the organisation's reverse domain, the app id without its last part.
 string(REGEX REPLACE "\\.[^.]*$" "" KELVARIN_DEVELOPER_ID ${KELVARIN_APP_ID})
 

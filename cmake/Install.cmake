@@ -30,19 +30,9 @@ configure_file(${kelvarin_data}/kelvarin.metainfo.xml.in
 configure_file(${kelvarin_data}/kelvarin.1.in ${kelvarin_generated}/${KELVARIN_EXECUTABLE}.1 @ONLY)
 configure_file(${kelvarin_data}/changelog.in ${kelvarin_generated}/changelog @ONLY)
 
-# The copyright file in Debian's machine-readable form, from LICENSE: its "Copyright (c)" line
-# gives the holder, the text after it the licence, each line indented, blank lines as " .".
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
-    message(FATAL_ERROR "LICENSE has no \"Copyright (c)\" line")
-endif()
-set(KELVARIN_COPYRIGHT ${CMAKE_MATCH_1})
-string(FIND "${license}" "${CMAKE_MATCH_0}" at)
-string(LENGTH "${CMAKE_MATCH_0}" length)
-math(EXPR at "${at} + ${length}")
-string(SUBSTRING "${license}" ${at} -1 license_text)
-string(STRIP "${license_text}" license_text)
+# The copyright file in Debian's machine-readable form, from LICENSE (cmake/Identity.cmake): the
+# holder, then the licence's text, each line indented, blank lines as " .".
+set(license_text "${KELVARIN_LICENSE_BODY}")
 string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
 string(REPLACE "\n" "\n " KELVARIN_LICENSE_TEXT " ${license_text}")
 configure_file(${kelvarin_data}/copyright.in ${kelvarin_generated}/copyright @ONLY)
@@ -107,7 +97,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "${KELVARIN_NAME} works out the volume of a piece of lumber in board feet from its\n\
 thickness and width in inches and its length in feet, and shows it with the\n\
 user's regional decimal and thousands separators.")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${PROJECT_HOMEPAGE_URL})
 set(CPACK_PACKAGE_CONTACT ${KELVARIN_MAINTAINER})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -117,7 +106,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${KELVARIN_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # The libraries come from the binary (dpkg-shlibdeps); the font is the window font's substitute.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")

@@ -121,19 +121,30 @@ EditorChange FieldEditor::dropText(qsizetype position, const QString &text, Edit
 {
     const State before = state();
     placeCaret(position, false);
-    if (!insertAccepted(text, mode, true)) {
-        caret_ = before.caret; // a refused drop leaves the field as it was
+    // A refused drop, or one short of memory, leaves the field as it was.
+    if (!keepingSelectionOnFailure(before, [&] { return insertAccepted(text, mode, true); })) {
+        caret_ = before.caret;
         anchor_ = before.anchor;
     }
     return finishChange(before);
+}
+
+bool FieldEditor::acceptsDrop(qsizetype position, const QString &text, EditMode mode) const
+{
+    // As dropText: the caret placed at the position, nothing selected, the text inserted there
+    // or (overwriting) over the character after it.
+    const qsizetype from = std::clamp<qsizetype>(position, 0, text_.size());
+    const qsizetype overwritten = mode == EditMode::Overwrite && from < text_.size() ? 1 : 0;
+    return !text.isEmpty() && isInsertionAccepted(QString(text_).remove(from, overwritten), text);
 }
 
 EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QString &text)
 {
     const State before = state();
     placeSelection(start, end);
-    const bool done =
-        text.isEmpty() ? removeSelection() : insertAccepted(text, EditMode::Insert, true);
+    const bool done = keepingSelectionOnFailure(before, [&] {
+        return text.isEmpty() ? removeSelection() : insertAccepted(text, EditMode::Insert, true);
+    });
     if (!done) {
         caret_ = before.caret;
         anchor_ = before.anchor;
@@ -141,33 +152,69 @@ EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QSt
     return finishChange(before);
 }
 
+template <typename Edit> bool FieldEditor::keepingSelectionOnFailure(const State &before, Edit edit)
+{
+    try {
+        return edit();
+    } catch (...) {
+        caret_ = before.caret;
+        anchor_ = before.anchor;
+        throw;
+    }
+}
+
+void FieldEditor::makeRoomForUndo(std::size_t entries)
+{
+    if (undo_.capacity() - undo_.size() < entries)
+        undo_.reserve(std::max(undo_.size() * 2, undo_.size() + entries));
+}
+
 // Steps of inserting: work out what the selection (or, overwriting, the character after the
 // caret) leaves; judge the insertion against that; only if it is accepted delete and insert.
+// Here and in removeRange() whatever may fail for want of memory (the new text, the undo
+// entries and their room) comes first, so that such a failure leaves the field as it was.
 bool FieldEditor::insertAccepted(const QString &insertion, EditMode mode, bool record)
 {
     qsizetype from = selectionStart();
     qsizetype to = selectionEnd();
     if (from == to && mode == EditMode::Overwrite && to < text_.size())
         ++to;
-    const QString remaining = QString(text_).remove(from, to - from);
-    if (!isInsertionAccepted(remaining, insertion))
+    QString result = QString(text_).remove(from, to - from);
+    if (!isInsertionAccepted(result, insertion))
         return false;
-    removeRange(from, to, record);
-    text_.insert(from, insertion);
+    result.insert(from, insertion);
+    const bool recordDeletion = record && from < to;
+    UndoEntry deletion;
+    if (recordDeletion)
+        deletion = deletionEntry(from, to);
+    if (record)
+        makeRoomForUndo(2);
+    if (recordDeletion)
+        addUndoEntry(std::move(deletion));
+    text_ = std::move(result);
     caret_ = anchor_ = from + insertion.size();
     if (record)
         addUndoEntry({UndoEntry::Kind::Inserted, from, insertion});
     return true;
 }
 
+UndoEntry FieldEditor::deletionEntry(qsizetype from, qsizetype to) const
+{
+    return {UndoEntry::Kind::Deleted, from, text_.mid(from, to - from),
+            to < text_.size() && text_.at(to) == kMinus};
+}
+
 void FieldEditor::removeRange(qsizetype from, qsizetype to, bool record)
 {
     if (from >= to)
         return;
-    if (record)
-        addUndoEntry({UndoEntry::Kind::Deleted, from, text_.mid(from, to - from),
-                      to < text_.size() && text_.at(to) == kMinus});
-    text_.remove(from, to - from);
+    QString result = QString(text_).remove(from, to - from);
+    if (record) {
+        UndoEntry deletion = deletionEntry(from, to);
+        makeRoomForUndo(1);
+        addUndoEntry(std::move(deletion));
+    }
+    text_ = std::move(result);
     caret_ = anchor_ = from;
 }
 
@@ -217,21 +264,24 @@ EditorChange FieldEditor::undo(EditMode mode)
     const State before = state();
     if (undo_.empty())
         return {};
+    // The entry goes once it is taken back: short of memory, the field and its history stay.
     const UndoEntry entry = undo_.back();
-    undoBytes_ -= bytesOf(entry);
-    undo_.pop_back();
     if (entry.kind == UndoEntry::Kind::Inserted) {
         if (QStringView(text_).mid(entry.position, entry.text.size()) == entry.text) {
-            text_.remove(entry.position, entry.text.size());
+            QString result = QString(text_).remove(entry.position, entry.text.size());
+            text_ = std::move(result);
             caret_ = anchor_ = entry.position;
         }
     } else if (entry.position <= text_.size() && !wouldPrecedeNewMinus(entry, mode)) {
         caret_ = anchor_ = entry.position;
-        if (!insertAccepted(entry.text, mode, false)) {
+        if (!keepingSelectionOnFailure(before,
+                                       [&] { return insertAccepted(entry.text, mode, false); })) {
             caret_ = before.caret;
             anchor_ = before.anchor;
         }
     }
+    undoBytes_ -= bytesOf(entry);
+    undo_.pop_back();
     return finishChange(before);
 }
 

@@ -71,7 +71,8 @@ public:
     // What one entry counts for: itself, its text and the text's header.
     static std::size_t bytesOf(const UndoEntry &entry);
 
-    // Every operation below reports what it changed. A refused edit changes nothing.
+    // Every operation below reports what it changed. A refused edit changes nothing, nor does
+    // one that runs out of memory (its std::bad_alloc goes on to the caller).
 
     // --- the user's edits ---
 
@@ -82,6 +83,8 @@ public:
     EditorChange insertText(const QString &text, EditMode mode);
     // Dropped text: inserted whole at `position`, or not at all (then the selection stays too).
     EditorChange dropText(qsizetype position, const QString &text, EditMode mode);
+    // Whether dropText would insert `text` at `position` (it changes nothing when it would not).
+    bool acceptsDrop(qsizetype position, const QString &text, EditMode mode) const;
     // Replaces the characters from `start` to `end` by `text` (an insertion: whole, by the
     // inserting rules in insert mode, or not at all; empty text: a deletion).
     EditorChange replaceRange(qsizetype start, qsizetype end, const QString &text);
@@ -129,6 +132,11 @@ private:
     bool typeCharacter(QChar c, EditMode mode);
     bool insertAccepted(const QString &insertion, EditMode mode, bool record);
     void removeRange(qsizetype from, qsizetype to, bool record);
+    UndoEntry deletionEntry(qsizetype from, qsizetype to) const;
+    // Room for that many more undo entries, so that recording them cannot fail.
+    void makeRoomForUndo(std::size_t entries);
+    // Runs `edit`; if it throws (out of memory), puts the caret and anchor back first.
+    template <typename Edit> bool keepingSelectionOnFailure(const State &before, Edit edit);
     bool wouldPrecedeNewMinus(const UndoEntry &deletion, EditMode mode) const;
     bool removeSelection();
     void placeCaret(qsizetype position, bool extendSelection);

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QFocusEvent>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -116,32 +118,46 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
-        if (change.textChanged) {
-            QAccessibleTextUpdateEvent event(this, 0, change.previousText, editor_.text());
-            QAccessible::updateAccessibility(&event);
-        }
-        // Screen readers follow the caret and read out what becomes selected.
-        if (change.caretMoved || change.textChanged) {
-            QAccessibleTextCursorEvent cursor(this, int(editor_.caret()));
-            QAccessible::updateAccessibility(&cursor);
-        }
-        if (change.selectionChanged) {
-            QAccessibleTextSelectionEvent selected(this, int(editor_.selectionStart()),
-                                                   int(editor_.selectionEnd()));
-            QAccessible::updateAccessibility(&selected);
-        }
+        // What the arriving focus selects is told after the focus itself, which Qt reports only
+        // once focusInEvent has returned: a screen reader that hears of a caret first takes it
+        // for the focus and never says which field it is in.
+        if (focusArriving_)
+            QTimer::singleShot(0, this, [this, change] { tellAssistiveTechnology(change); });
+        else
+            tellAssistiveTechnology(change);
     }
     if (change.textChanged)
         emit OnChange();
 }
 
+void TIntSpinEdit::tellAssistiveTechnology(const field::EditorChange &change)
+{
+    if (change.textChanged) {
+        QAccessibleTextUpdateEvent event(this, 0, change.previousText, editor_.text());
+        QAccessible::updateAccessibility(&event);
+    }
+    // Screen readers follow the caret and read out what becomes selected.
+    if (change.caretMoved || change.textChanged) {
+        QAccessibleTextCursorEvent cursor(this, int(editor_.caret()));
+        QAccessible::updateAccessibility(&cursor);
+    }
+    if (change.selectionChanged) {
+        QAccessibleTextSelectionEvent selected(this, int(editor_.selectionStart()),
+                                               int(editor_.selectionEnd()));
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
 void TIntSpinEdit::stepBy(int amount)
 {
-    const std::int32_t before = core::readFieldValue(editor_.text()).value;
+    // The value is announced only when it changed: a step at a bound changes nothing to hear.
+    const bool listened = QAccessible::isActive();
+    const std::int32_t before = listened ? core::readFieldValue(editor_.text()).value : 0;
     finishChange(editor_.step(amount, bounds_));
+    if (!listened)
+        return;
     const std::int32_t after = core::readFieldValue(editor_.text()).value;
-    // A step at a bound changes nothing a listener could hear.
-    if (after != before && QAccessible::isActive()) {
+    if (after != before) {
         QAccessibleValueChangeEvent event(this, after);
         QAccessible::updateAccessibility(&event);
     }
@@ -164,6 +180,8 @@ try {
     restartCaretBlink();
     const bool selectAll =
         autoSelect_ && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+    focusArriving_ = true;
+    const auto arrived = qScopeGuard([this] { focusArriving_ = false; });
     finishChange(selectAll ? editor_.selectAll() : field::EditorChange{});
     update(); // the selection shows only with the focus
 } catch (...) {

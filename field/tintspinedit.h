@@ -128,6 +128,8 @@ private:
     // Shows what an edit of the editing state changed, tells assistive technology, and signals
     // a changed text: every change of the field goes through here.
     void finishChange(const field::EditorChange &change);
+    // The accessibility events of a change: text, caret, selection.
+    void tellAssistiveTechnology(const field::EditorChange &change);
     void restartCaretBlink();
     // The spin button (tintspinedit_spin.cpp).
     void pressSpinButton(field::SpinPart part);
@@ -163,10 +165,12 @@ private:
     // Where the text's characters stand in the field's font, measured again around each edit.
     field::TextGeometry geometry_;
 
-    std::int64_t scroll_ = 0; // pixels of text scrolled off to the left
-    bool caretShown_ = false; // blink phase while focused
-    bool selecting_ = false;  // left button dragging a selection over the text
-    int wheelRemainder_ = 0;  // wheel rotation not yet worth a step
+    std::int64_t scroll_ = 0;    // pixels of text scrolled off to the left
+    bool caretShown_ = false;    // blink phase while focused
+    bool selecting_ = false;     // left button dragging a selection over the text
+    bool focusArriving_ = false; // in focusInEvent, before Qt reports the focus to assistive
+                                 // technology
+    int wheelRemainder_ = 0;     // wheel rotation not yet worth a step
     field::SpinPart pressedPart_ = field::SpinPart::None;
     bool pointerOnPressedPart_ = false;
     QTimer caretTimer_;

@@ -38,7 +38,11 @@ try {
 
 void TIntSpinEdit::dragMoveEvent(QDragMoveEvent *event)
 try {
-    if (event->mimeData()->hasText() && textAreaRect().contains(event->position().toPoint()))
+    // Only where the text would be taken: the program it comes from learns so before the drop
+    // (and a source that moves its text deletes it only when the field took it).
+    const QPoint at = event->position().toPoint();
+    if (event->mimeData()->hasText() && textAreaRect().contains(at) &&
+        editor_.acceptsDrop(positionAt(at.x()), event->mimeData()->text(), editMode()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -51,8 +55,13 @@ try {
     const qsizetype position = positionAt(event->position().toPoint().x());
     const field::EditorChange change =
         editor_.dropText(position, event->mimeData()->text(), editMode());
-    if (!change.textChanged)
-        return; // refused: the field stays as it was, selection included
+    if (!change.textChanged) {
+        // Refused: the field stays as it was, selection included, and the program the text
+        // came from is told that nothing was taken.
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
     finishChange(change);
 } catch (...) {

@@ -3,6 +3,8 @@
 
 #include "field/tintspinedit.h"
 
+#include "core/errorhandoff.h"
+
 #include "field/classicedges.h"
 #include "field/tintspinedit_internal.h"
 

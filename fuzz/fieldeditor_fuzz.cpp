@@ -16,6 +16,7 @@
 //    step nor a commit enters anything in the history;
 //  - a step up stops at the upper bound and a step down at the lower one: it moves the value by
 //    its amount, or only as far as that bound, and never applies the other bound.
+// After the last one, the undo history's count of the memory it holds matches its entries.
 
 #include "field/fieldeditor.h"
 #include "fuzz/fuzzinput.h"
@@ -359,5 +360,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (keysOnly)
             FUZZ_CHECK(isKeyboardText(editor.text()), describe(o, before, editor));
     }
+    // The history's own count of the memory it holds (its bound) matches its entries.
+    std::size_t held = 0;
+    for (const field::UndoEntry &entry : editor.undoHistory())
+        held += FieldEditor::bytesOf(entry);
+    FUZZ_CHECK(held == editor.undoHistoryBytes(),
+               QStringLiteral("undo history counted at %1 bytes, its entries hold %2")
+                   .arg(editor.undoHistoryBytes())
+                   .arg(held));
     return 0;
 }

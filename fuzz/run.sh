@@ -23,7 +23,7 @@ while (($#)); do
     *) targets+=("$1"); shift ;;
     esac
 done
-((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor fieldgeometry commandline)
+((${#targets[@]})) || targets=(fieldvalue resulttext fieldeditor commandline fieldgeometry accessibility)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" >/dev/null
@@ -36,9 +36,11 @@ for name in "${targets[@]}"; do
     mkdir -p "$work" "$findings"
     start=$(date +%s)
     before=$(ls "$findings" | wc -l)
+    dictionary=()
+    [[ -f fuzz/$name.dict ]] && dictionary=(-dict="fuzz/$name.dict")
     if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions=sanitizers/lsan.supp:print_suppressions=0 \
-        "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
+        "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" "${dictionary[@]}" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" \
         >"$log" 2>&1; then
         result=clean

@@ -155,3 +155,36 @@ GEOMETRY = {
 }
 for name, data in GEOMETRY.items():
     write("fieldgeometry", name, data)
+# --- the accessible interfaces: on the field (1) or the text box (0), a text, a repeat byte,
+# then calls: the call's byte, two positions, and what the call reads next (a boundary, a text,
+# a value). Positions below 22 pick an edge: 0 -2^31, 3 -1, 4 0, 6 the text's length - 1, 7 its
+# length, 8 its length + 1, 10 2^31-1.
+(TEXT_AT, CHARACTER_RECT, OFFSET_AT_POINT, INSERT, DELETE_RANGE, REPLACE,
+ SET_VALUE) = 1, 4, 5, 12, 13, 14, 15
+WORD, SENTENCE = 1, 2
+LOWEST, MINUS_ONE, ZERO, LENGTH, HIGHEST = 0, 3, 4, 7, 10
+NAN, INFINITY, HUGE, PAST_32_BITS, FRACTION = 0, 1, 3, 5, 7
+
+
+def on(field, content, repeats=0):
+    return bytes([1 if field else 0]) + text(content) + bytes([repeats])
+
+
+ACCESSIBILITY = {
+    "word-at-the-end-of-a-field": on(True, "12345") + bytes([TEXT_AT, LENGTH, ZERO, WORD])
+    + bytes([TEXT_AT, MINUS_ONE, ZERO, SENTENCE]),
+    "word-at-the-end-of-the-result": on(False, "83,333.33 BF")
+    + bytes([TEXT_AT, LENGTH, ZERO, WORD, TEXT_AT, MINUS_ONE, ZERO, SENTENCE]),
+    "rectangles-and-points-far-off": on(True, "12345")
+    + bytes([CHARACTER_RECT, LOWEST, ZERO, CHARACTER_RECT, HIGHEST, ZERO])
+    + bytes([OFFSET_AT_POINT, LOWEST, HIGHEST, OFFSET_AT_POINT, HIGHEST, LOWEST]),
+    "values-past-the-bounds": on(True, "12")
+    + b"".join(bytes([SET_VALUE, ZERO, ZERO, v]) for v in (NAN, INFINITY, HUGE, PAST_32_BITS,
+                                                            FRACTION)),
+    "edits-far-outside": on(True, "12345") + bytes([INSERT, HIGHEST, ZERO]) + text("-")
+    + bytes([DELETE_RANGE, HIGHEST, LOWEST, REPLACE, LOWEST, HIGHEST]) + text("9"),
+    "long-result-text": on(False, "83,333.33 BF", 250)
+    + bytes([TEXT_AT, LENGTH, ZERO, WORD, CHARACTER_RECT, LENGTH, ZERO]),
+}
+for name, data in ACCESSIBILITY.items():
+    write("accessibility", name, data)

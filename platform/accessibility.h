@@ -15,8 +15,9 @@ namespace platform {
 void setUpAccessibility();
 
 // Makes `text` heard at once by a screen reader while `control` has the focus, without changing
-// what the control shows or does: it becomes the control's accessible description, reported as
-// changed even when it is the same text again.
+// what the control shows or does: it becomes the control's accessible description, and the
+// change is sent over AT-SPI with the text itself (the form Orca speaks), even when the text is
+// the same as before.
 void announce(QWidget *control, const QString &text);
 
 } // namespace platform

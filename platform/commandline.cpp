@@ -143,7 +143,17 @@ std::string helpText(const Identity &identity)
 
 std::string versionText(const Identity &identity)
 {
-    return std::string(identity.executable) + " " + identity.version + "\n";
+    // As GNU programs answer: name and version, then copyright and licence, where known.
+    std::string text = std::string(identity.executable) + " " + identity.version + "\n";
+    if (*identity.copyright)
+        text += std::string("Copyright (C) ") + identity.copyright + "\n";
+    if (*identity.license)
+        text += std::string("License ") + identity.license + ": <https://spdx.org/licenses/" +
+                identity.license +
+                ".html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n";
+    return text;
 }
 
 } // namespace platform

@@ -2,9 +2,7 @@
 #include "platform/iconresource.h"
 
 #include <QDir>
-#include <QIconEngine>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QtEndian>
@@ -15,7 +13,7 @@ namespace platform {
 
 namespace {
 
-// One image of the folder: its size from its name, its pixels read when asked for.
+// One image of the folder: its size from its name.
 struct ImageFile {
     QString path;
     QSize size;
@@ -59,64 +57,18 @@ QImage readImage(const ImageFile &file)
         [](void *data) { delete static_cast<QByteArray *>(data); }, owned);
 }
 
-class ResourceIconEngine : public QIconEngine {
-public:
-    explicit ResourceIconEngine(QList<ImageFile> files) : files_(std::move(files)) {}
-
-    QIconEngine *clone() const override { return new ResourceIconEngine(*this); }
-    QString key() const override { return QStringLiteral("ResourceIconEngine"); }
-    bool isNull() override { return files_.isEmpty(); }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const ImageFile &file : std::as_const(files_))
-                sizes.append(file.size);
-        }
-        return sizes;
-    }
-
-    // The rest is Qt's own icon of the images, made on first use.
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().pixmap(size, 1.0, mode, state);
-    }
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-private:
-    QIcon &loaded()
-    {
-        if (icon_.isNull()) {
-            for (const ImageFile &file : std::as_const(files_)) {
-                const QImage image = readImage(file);
-                if (!image.isNull())
-                    // As they are: the window icon property takes these very pixels.
-                    icon_.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
-            }
-        }
-        return icon_;
-    }
-
-    QList<ImageFile> files_;
-    QIcon icon_;
-};
-
 } // namespace
 
 QIcon resourceIcon(const QString &folder)
 {
-    QList<ImageFile> files = imageFiles(folder);
-    if (files.isEmpty())
-        return {};
-    return QIcon(new ResourceIconEngine(std::move(files)));
+    QIcon icon;
+    for (const ImageFile &file : imageFiles(folder)) {
+        const QImage image = readImage(file);
+        if (!image.isNull())
+            // As they are: the window icon property takes these very pixels.
+            icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+    }
+    return icon;
 }
 
 } // namespace platform

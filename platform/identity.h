@@ -11,6 +11,8 @@ struct Identity {
     const char *version = "";      // e.g. "1.0.0.0"
     const char *desktopId = "";    // the desktop entry's id, e.g. "org.example.Program"
     const char *summary = "";      // what it does, in a few lowercase words (--help)
+    const char *copyright = "";    // year and holder, e.g. "2026 Example Ltd" (--version)
+    const char *license = "";      // the licence's SPDX identifier, e.g. "MIT" (--version)
 };
 
 } // namespace platform

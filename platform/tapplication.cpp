@@ -5,6 +5,7 @@
 #include "platform/errortext.h"
 #include "platform/iconresource.h"
 #include "platform/regionalsettings.h"
+#include "platform/screenscale.h"
 #include "platform/sessionend.h"
 
 #include <QDialog>
@@ -17,21 +18,16 @@ TApplication *Application = nullptr;
 
 namespace {
 
-// How long after the main form's first paint the windows get the application icon. The icon is
-// for the window manager's frame and the task bar, which show it a moment after the window's
-// first picture in any case; given at once, its images (some 340 KB for the six sizes offered
-// to the window manager) are converted and sent while that picture is still on its way to the
-// screen, and delay it.
-constexpr int kIconDelayAfterFirstPaintMs = 200;
-
-// Qt scales windows by the screen's pixels per inch ÷ 96. It is left the whole part of that
-// factor only (1 at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the
-// rest, by their own rule, and their screen position is never scaled. Must be set before the
-// application object is built, hence on the way to QApplication's constructor.
+// Qt scales windows by the screen's pixels per inch ÷ 96, or by the factors the desktop sets
+// for it (QT_SCREEN_SCALE_FACTORS, QT_SCALE_FACTOR). It is left the whole part of each only (1
+// at 120 or 144 pixels per inch, 2 at 192): the forms scale themselves by the rest, by their own
+// rule, and their screen position is never scaled. Must be set before the application object
+// is built, hence on the way to QApplication's constructor.
 int &withScreenScalingPolicy(int &argc)
 {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    platform::keepWholeScaleFactorsForQt();
     return argc;
 }
 
@@ -152,7 +148,7 @@ bool TApplication::eventFilter(QObject *watched, QEvent *event)
     // After the main form's first paint has been flushed to the screen.
     if (event->type() == QEvent::Paint && watched == MainForm() && !iconLoaded_) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(kIconDelayAfterFirstPaintMs, this, &TApplication::LoadApplicationIcon);
+        QTimer::singleShot(iconDelay_, this, &TApplication::LoadApplicationIcon);
     }
     return QApplication::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -42,9 +43,17 @@ public:
     // Shows the main form and handles events until it is closed; then destroys the forms.
     void Run();
 
-    // Gives the windows the application icon (MAINICON); Run() does so a fifth of a second after
-    // the main form's first paint. Only the first call does anything.
+    // Gives the windows the application icon (MAINICON); Run() does so IconDelay() after the main
+    // form's first paint. Only the first call does anything.
     void LoadApplicationIcon();
+
+    // How long after the main form's first paint the windows get the application icon: a fifth
+    // of a second unless set otherwise. The icon is for the window manager's frame and the task
+    // bar, which show it a moment after the window's first picture in any case; given at once,
+    // its images (some 340 KB for the six sizes offered to the window manager) are converted
+    // and sent while that picture is still on its way to the screen, and delay it.
+    std::chrono::milliseconds IconDelay() const { return iconDelay_; }
+    void SetIconDelay(std::chrono::milliseconds delay) { iconDelay_ = delay; }
 
     TForm *MainForm() const { return forms_.empty() ? nullptr : forms_.front().form.get(); }
 
@@ -77,6 +86,7 @@ private:
     std::vector<OwnedForm> forms_;
     bool running_ = false; // the event loop of Run() runs
     bool iconLoaded_ = false;
+    std::chrono::milliseconds iconDelay_{200};
     bool startMinimized_ = false;
 };
 

@@ -176,6 +176,6 @@ QRect TEdit::characterRect(int position) const
     const int origin = caret.x() + 5 - metrics.horizontalAdvance(shown.left(cursorPosition()));
     const int bounded = std::clamp(position, 0, int(shown.size()));
     const int left = origin + metrics.horizontalAdvance(shown.left(bounded));
-    const int width = bounded < shown.size() ? metrics.horizontalAdvance(shown.mid(bounded, 1)) : 1;
-    return {left, caret.y(), std::max(1, width), metrics.height()};
+    const int right = origin + metrics.horizontalAdvance(shown.left(bounded + 1));
+    return {left, caret.y(), std::max(1, right - left), metrics.height()};
 }

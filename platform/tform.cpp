@@ -2,6 +2,7 @@
 #include "platform/tform.h"
 
 #include "platform/formscale.h"
+#include "platform/screenscale.h"
 #include "platform/tcontrols.h"
 
 #include <QAccessibleWidget>
@@ -10,8 +11,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVariant>
 #include <QWindow>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <cmath>
@@ -111,9 +114,21 @@ TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
     Q_UNUSED(accessibleInstalled);
 }
 
+// The scale the desktop asks for beyond what Qt scales the window by itself, as pixels per inch:
+// with Qt's factor cut to its whole part, the fractional rest (see TApplication). KDE on X11
+// asks twice over (Xft.dpi and QT_SCREEN_SCALE_FACTORS), and a window is scaled once.
 int TForm::screenPixelsPerInch() const
 {
-    return logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    const QScreen *shown = screen();
+    const QPlatformScreen *platformScreen = shown ? shown->handle() : nullptr;
+    if (!platformScreen)
+        return logicalDpiY() > 0 ? logicalDpiY() : kDesignedPixelsPerInch;
+    const platform::ScaleFactors &factors = platform::desktopScaleFactors();
+    const qreal qtFactor = shown->devicePixelRatio() / platformScreen->devicePixelRatio();
+    return platform::formPixelsPerInch(
+        platformScreen->logicalDpi().second, platformScreen->logicalBaseDpi().second,
+        factors.forScreen(shown->name(), int(QGuiApplication::screens().indexOf(shown))),
+        factors.global, qtFactor);
 }
 
 int TForm::TextHeight(const QFont &font)
@@ -180,8 +195,16 @@ void TForm::Loaded()
         // that comes out wider than designed never covers the box beside it.
         label->lower();
     }
-    if (property("BorderStyle").toString() == QLatin1String("bsSingle"))
+    if (property("BorderStyle").toString() == QLatin1String("bsSingle")) {
+        fixedSize_ = size();
         setFixedSize(size());
+        // No maximise box: the window managers of X11 desktops maximise only windows they may
+        // resize, so a fixed window's maximise box would do nothing (see followWindowState for
+        // the title bars that show one anyway).
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint);
+    }
     if (const std::optional<QPoint> designed = designedPosition()) {
         // Qt's coordinates are screen pixels divided by its scale factor (see placeOnScreen).
         const qreal ratio = devicePixelRatio();
@@ -205,6 +228,53 @@ void TForm::setVisible(bool visible)
         placed_ = true;
         placeOnScreen();
     }
+    if (visible && !followsRequests_ && windowHandle()) {
+        followsRequests_ = true;
+        connect(windowHandle(), &QWindow::windowStateChanged, this, &TForm::followRequestedState);
+    }
+}
+
+// A fixed window may still be maximised where the window system offers it: on a Wayland
+// compositor that draws no frames Qt draws the title bar, and its maximise button is always
+// there. Maximised (or full screen), the window takes the size it is given, its controls staying
+// where they are at the top left over the form's background; back in the normal state it takes
+// its fixed size again.
+void TForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        followWindowState();
+    QWidget::changeEvent(event);
+}
+
+void TForm::followWindowState()
+{
+    if (fixedSize_.isEmpty())
+        return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        letSizeGo();
+    else
+        setFixedSize(fixedSize_);
+}
+
+// The size is let go as soon as maximising is asked for (Qt's title bar asks the window, not the
+// widget), before the window system answers: on Wayland the compositor answers with the size the
+// window must take, and a window still held at its fixed size would stay at that size, for which
+// weston ends the connection. The fixed size comes back once the window is in the normal state
+// again (changeEvent), or at once if it never left it (the compositor refused).
+void TForm::followRequestedState(Qt::WindowState requested)
+{
+    if (fixedSize_.isEmpty())
+        return;
+    if (requested == Qt::WindowMaximized || requested == Qt::WindowFullScreen)
+        letSizeGo();
+    else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        setFixedSize(fixedSize_);
+}
+
+void TForm::letSizeGo()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TForm::placeOnScreen()

@@ -17,7 +17,9 @@
 //  - labels sized to their captions;
 //  - captions beneath the other controls;
 //  - a fixed client size (BorderStyle bsSingle) and the designed Left, Top screen position, in
-//    screen pixels at every scale.
+//    screen pixels at every scale;
+//  - a fixed window asks for no maximise box, and is maximised where the window system still
+//    offers it: it then takes the size it is given, its controls where they were.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
 protected:
     explicit TForm(QWidget *parent = nullptr);
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // While a form is built, the application's font is the form's own (see TForm::event); the
@@ -63,8 +66,15 @@ private:
     int screenPixelsPerInch() const;
     std::optional<QPoint> designedPosition() const;
     void placeOnScreen();
+    void followRequestedState(Qt::WindowState requested);
+    void followWindowState();
+    void letSizeGo();
 
     bool placed_ = false;
+    // The client size of a fixed window (BorderStyle bsSingle), empty for a sizeable one; the
+    // window is held at it except while maximised or full screen.
+    QSize fixedSize_;
+    bool followsRequests_ = false;
     // The face in use for each family name the description gives (see applyFontHeight).
     QHash<QString, QString> faces_;
 };

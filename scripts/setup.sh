@@ -19,8 +19,13 @@ packages=(
     gdb
     # accessibility checks from outside
     at-spi2-core python3-pyatspi
+    # the screen reader itself, speaking through speech-dispatcher into libao's null driver
+    orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng
     # the program on Wayland: Qt's Wayland platform and a compositor to test it on
     qt6-wayland weston
+    # the desktops' own window managers and compositors (GNOME's mutter, KDE's KWin with its
+    # frame), the requests a taskbar sends (wmctrl), mutter's and KWin's interfaces on the bus
+    mutter kwin-x11 kwin-wayland kwin-style-breeze wmctrl python3-dbus
     # packaging checks
     desktop-file-utils appstream dpkg-dev file lintian
     # the manual page: what man renders it with, and a second, stricter checker

@@ -219,6 +219,8 @@ void CalculationTest::typedResultStaysUntilNextPress()
     typeDimensions(QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("8"));
     clickCalculate();
     QCOMPARE(form_->Edit1->text(), QStringLiteral("8 BF"));
+    // The button, which keeps the focus, tells a screen reader the result it wrote.
+    QCOMPARE(form_->Button1->accessibleDescription(), QStringLiteral("8 BF"));
 
     QTest::mouseClick(form_->Edit1, Qt::LeftButton);
     press(Qt::Key_A, Qt::ControlModifier);

@@ -258,22 +258,25 @@ void WindowLayoutTest::keysOnControls()
     QCOMPARE(focusName(), target);
 }
 
-// What a screen reader finds: each box named by the caption beside it, the button by its
-// caption, the fields with their value; the window itself is an application window.
+// What a screen reader finds: each box named by the caption beside it and labelled by it, each
+// field described by its unit and range, the button by its caption, the fields with their value;
+// the window itself is an application window.
 void WindowLayoutTest::accessibleControls_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
     QTest::addColumn<bool>("hasValue");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("labelledBy"); // the caption's object name
 
     // clang-format off
-    QTest::newRow("Spin1")   << "Spin1"   << "Thickness in nches"   << int(QAccessible::SpinBox)      << true;
-    QTest::newRow("Spin2")   << "Spin2"   << "Width in inches"      << int(QAccessible::SpinBox)      << true;
-    QTest::newRow("Spin3")   << "Spin3"   << "Length in feet"       << int(QAccessible::SpinBox)      << true;
-    QTest::newRow("Edit1")   << "Edit1"   << "Board Foot"           << int(QAccessible::EditableText) << false;
-    QTest::newRow("Button1") << "Button1" << "Calculate Board Foot" << int(QAccessible::Button)       << false;
-    QTest::newRow("window")  << "TForm1"  << "Kelvarin"             << int(QAccessible::Window)       << false;
+    QTest::newRow("Spin1")   << "Spin1"   << "Thickness in nches"   << int(QAccessible::SpinBox)      << true  << "inches, 0 to 100" << "Label4";
+    QTest::newRow("Spin2")   << "Spin2"   << "Width in inches"      << int(QAccessible::SpinBox)      << true  << "inches, 0 to 100" << "Label2";
+    QTest::newRow("Spin3")   << "Spin3"   << "Length in feet"       << int(QAccessible::SpinBox)      << true  << "feet, 0 to 100"   << "Label1";
+    QTest::newRow("Edit1")   << "Edit1"   << "Board Foot"           << int(QAccessible::EditableText) << false << ""                 << "Label3";
+    QTest::newRow("Button1") << "Button1" << "Calculate Board Foot" << int(QAccessible::Button)       << false << ""                 << "";
+    QTest::newRow("window")  << "TForm1"  << "Kelvarin"             << int(QAccessible::Window)       << false << ""                 << "";
     // clang-format on
 }
 
@@ -283,6 +286,8 @@ void WindowLayoutTest::accessibleControls()
     QFETCH(QString, name);
     QFETCH(int, role);
     QFETCH(bool, hasValue);
+    QFETCH(QString, description);
+    QFETCH(QString, labelledBy);
 
     QWidget *widget =
         control == form_->objectName() ? form_.get() : form_->findChild<QWidget *>(control);
@@ -293,6 +298,11 @@ void WindowLayoutTest::accessibleControls()
     QCOMPARE(int(iface->role()), role);
     QVERIFY(!iface->text(QAccessible::Name).contains(QLatin1Char('&')));
     QCOMPARE(iface->valueInterface() != nullptr, hasValue);
+    QCOMPARE(iface->text(QAccessible::Description), description);
+    QStringList labels;
+    for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+        labels << label->object()->objectName();
+    QCOMPARE(labels, labelledBy.isEmpty() ? QStringList() : QStringList{labelledBy});
     if (hasValue) {
         auto *spin = static_cast<TIntSpinEdit *>(widget);
         spin->setText(QStringLiteral("42"));

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <memory>
@@ -45,9 +46,7 @@ void setScreenPixelsPerInch(int dpi)
     configuration[QLatin1String("screens")] = screens;
     set(configuration, native);
     QCoreApplication::processEvents();
-    QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch() *
-                    QGuiApplication::primaryScreen()->devicePixelRatio()),
-             dpi);
+    QCOMPARE(QGuiApplication::primaryScreen()->handle()->logicalDpi().second, qreal(dpi));
 }
 
 // Where the window system was asked to put the window's outer top-left corner, in screen pixels.
@@ -78,6 +77,7 @@ private slots:
 
     void geometryPerScreen_data();
     void geometryPerScreen();
+    void geometryOnThisDesktop();
 
     void captionsLieBeneathTheBoxes();
 
@@ -157,6 +157,27 @@ void WindowScreenTest::geometryPerScreen()
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QCOMPARE(form_->devicePixelRatio(), qtScale);
+    QCOMPARE(framePositionOnScreen(form_.get()), QPoint(519, 129));
+}
+
+// One desktop's settings, given to this run as the environment a desktop gives its programs
+// (QT_SCREEN_SCALE_FACTORS, QT_SCALE_FACTOR) and the screen's pixels per inch (KV_DESKTOP_DPI,
+// as Xft.dpi): the window is scaled once, its client area KV_EXPECT_CLIENT screen pixels, Qt's
+// own factor KV_EXPECT_QT_FACTOR. Skipped in runs without a desktop (see CMakeLists.txt).
+void WindowScreenTest::geometryOnThisDesktop()
+{
+    if (!qEnvironmentVariableIsSet("KV_DESKTOP_DPI"))
+        QSKIP("run by the app.screen.desktop.* tests, each with a desktop's settings");
+    setScreenPixelsPerInch(qEnvironmentVariableIntValue("KV_DESKTOP_DPI"));
+    const qreal qtFactor = qEnvironmentVariable("KV_EXPECT_QT_FACTOR").toDouble();
+    const QStringList client = qEnvironmentVariable("KV_EXPECT_CLIENT").split(QLatin1Char('x'));
+    QCOMPARE(client.size(), 2);
+
+    form_ = TForm::Create<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->devicePixelRatio(), qtFactor);
+    QCOMPARE(form_->size() * qtFactor, QSize(client[0].toInt(), client[1].toInt()));
     QCOMPARE(framePositionOnScreen(form_.get()), QPoint(519, 129));
 }
 

@@ -85,6 +85,15 @@ def sweep_units(name, node, full):
 
 def sweep_extents(name, node, full):
     text = node.queryText()
+    # The range's rectangle is that of its characters together.
+    boxes = [text.getCharacterExtents(i, pyatspi.DESKTOP_COORDS) for i in range(len(full))]
+    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    right, bottom = max(b[0] + b[2] for b in boxes), max(b[1] + b[3] for b in boxes)
+    whole = call(f"{name}: range extents of the text", text.getRangeExtents, 0, len(full),
+                 pyatspi.DESKTOP_COORDS)
+    check(tuple(whole) == (left, top, right - left, bottom - top),
+          f"{name}: the text's extents {tuple(whole)}, its characters' "
+          f"{(left, top, right - left, bottom - top)}")
     for start, end in ((LOW, HIGH), (HIGH, LOW), (0, -1), (-1, HIGH)):
         call(f"{name}: range extents {start}..{end}", text.getRangeExtents, start, end,
              pyatspi.DESKTOP_COORDS)
@@ -163,12 +172,22 @@ def main():
         time.sleep(0.05)
     check(text_of(window.result) == full, f"the result box shows {text_of(window.result)!r}")
     sweep_units("result box", window.result, full)
-    word = window.result.queryText().getTextAtOffset(len(full), pyatspi.TEXT_BOUNDARY_WORD_START)
-    check(tuple(word) == ("BF", 10, 12), f"the word at the end of the result is {word}")
+    reader = window.result.queryText()
+    for offset, kind, expected in ((12, pyatspi.TEXT_BOUNDARY_WORD_START, ("BF", 10, 12)),
+                                   (9, pyatspi.TEXT_BOUNDARY_WORD_START, ("83,333.33 ", 0, 10)),
+                                   (10, pyatspi.TEXT_BOUNDARY_WORD_END, (" BF", 9, 12)),
+                                   (9, pyatspi.TEXT_BOUNDARY_WORD_END, ("83,333.33", 0, 9))):
+        word = tuple(reader.getTextAtOffset(offset, kind))
+        check(word == expected, f"the result's word at {offset} by {kind} is {word}, "
+              f"not {expected}")
     sweep_extents("result box", window.result, full)
     call("result box: insert with length 2^31-1", window.result.queryEditableText().insertText,
          0, "x", HIGH)
     check(text_of(window.result) == "x" + full, f"the result box: {text_of(window.result)!r}")
+    # The longest text the box takes: its extents once cost a measure of the text per character.
+    window.result.queryEditableText().setTextContents("8" * 32767)
+    call("result box: range extents of 32,767 characters", window.result.queryText()
+         .getRangeExtents, 0, -1, pyatspi.DESKTOP_COORDS)
 
     print(f"hostile calls: {calls} calls, the slowest {slowest[0] * 1000:.1f} ms ({slowest[1]})",
           flush=True)

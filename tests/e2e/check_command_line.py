@@ -23,11 +23,13 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import (CALCULATE_BUTTON, CLIENT_SIZE, EXECUTABLE, FRAME_POSITION, RESULT_BOX,
                           Desktop, Failure, Kelvarin, check, check_equal, log, main, poll)
-from kelvarin_identity import VERSION
+from kelvarin_identity import LICENSE, VERSION
 
 USAGE = re.compile(rf"Usage: {EXECUTABLE} \[--minimized\] \[Qt option \.\.\.\]\n.*"
                    r"-h, --help.*-v, --version.*--minimized, -iconic.*\n", re.S)
-VERSION_LINE = f"{EXECUTABLE} {VERSION}\n"
+VERSION_TEXT = re.compile(rf"{EXECUTABLE} {re.escape(VERSION)}\nCopyright \(C\) \d{{4}} [^\n]+\n"
+                          rf"License {LICENSE}: <https://spdx\.org/licenses/{LICENSE}\.html>\.\n"
+                          r"This is free software: [^\n]+\nThere is NO WARRANTY[^\n]+\n")
 NO_DISPLAY = re.compile(rf"{EXECUTABLE}: cannot start, no usable display: [^\n]+\n")
 
 
@@ -41,9 +43,9 @@ def refused(what):
 OPTIONS = [
     (["--help"],                         0, USAGE,        ""),
     (["-h"],                             0, USAGE,        ""),
-    (["--version"],                      0, VERSION_LINE, ""),
-    (["-v"],                             0, VERSION_LINE, ""),
-    (["--version", "--help"],            0, VERSION_LINE, ""),
+    (["--version"],                      0, VERSION_TEXT, ""),
+    (["-v"],                             0, VERSION_TEXT, ""),
+    (["--version", "--help"],            0, VERSION_TEXT, ""),
     (["-platform", "xcb", "--help"],     0, USAGE,        ""),
     (["--bogus"],                        2, "",           refused("unknown option '--bogus'")),
     (["--help", "--minimised"],          2, "",           refused("unknown option '--minimised'")),

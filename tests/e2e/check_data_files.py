@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import (APP_ID, EXECUTABLE, ICON_SIZES, Failure, check, check_equal, log,
                           main, require_tools)
-from kelvarin_identity import LICENSE, RELEASE_DATE, VERSION
+from kelvarin_identity import LICENSE, ORGANIZATION, RELEASE_DATE, VERSION
 
 
 def validate(argv, bad_line):
@@ -76,6 +76,11 @@ def check_metainfo(data_dir):
                 "newest release (version, date)")
     check_equal(root.findtext("name"), desktop_entry(data_dir).get("Name"),
                 "name against the desktop entry's Name")
+    check_equal(root.findtext("developer_name"), ORGANIZATION,
+                "developer_name (the only developer tag Debian 12's appstreamcli knows)")
+    # No address that cannot be reached: a domain under .example never resolves.
+    addresses = [e.text or "" for e in root.iter() if e.tag in ("url", "image")]
+    check(not [a for a in addresses if ".example" in a], f"unreachable addresses: {addresses}")
 
 
 def run():

@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import EXECUTABLE, check, check_equal, log, main, require_tools
 from kelvarin_identity import VERSION
 
-SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES",
-            "EXAMPLES", "SEE ALSO"]
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "SIGNALS", "ENVIRONMENT",
+            "FILES", "EXAMPLES", "SEE ALSO"]
 
 
 def silent(argv):

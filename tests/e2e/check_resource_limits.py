@@ -21,7 +21,8 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kelvarin_e2e import (EXECUTABLE, SKIP, WINDOW_TITLE, Desktop, Failure, check, check_equal,
-                          log, main, stacks_of)
+                          log, main)
+from stuck_diagnosis import stacks_of
 
 SCENARIOS = {
     # (prlimit option, limits): --as takes bytes, ulimit -v KiB

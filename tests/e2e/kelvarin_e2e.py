@@ -22,6 +22,7 @@ import time
 import uuid
 
 from kelvarin_identity import APP_ID, EXECUTABLE, ICON_SIZES, NAME, PACKAGE
+from stuck_diagnosis import stacks_of, windows_report
 
 WINDOW_TITLE = NAME
 
@@ -128,25 +129,6 @@ def _die_with_parent():
     libc.prctl(0x59616d61, ctypes.c_ulong(-1 & 0xFFFFFFFFFFFFFFFF), 0, 0, 0)  # PR_SET_PTRACER_ANY
 
 
-def stacks_of(pid, timeout=60):
-    """The stacks of every thread of a running process, read by gdb in batch mode, or why
-    they could not be read."""
-    if shutil.which("gdb") is None:
-        return "(no stacks: gdb is not installed)"
-    env = {k: v for k, v in os.environ.items() if not k.startswith("DEBUGINFOD")}
-    try:
-        done = subprocess.run(["gdb", "-nx", "-batch", "-p", str(pid),
-                               "-ex", "set pagination off", "-ex", "thread apply all bt"],
-                              env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return f"(no stacks: gdb did not finish within {timeout} s)"
-    text = done.stdout.decode(errors="replace").strip()
-    if not text:
-        text = "(no stacks) " + done.stderr.decode(errors="replace").strip()
-    return text
-
-
 def _pids_with_marker(value):
     needle = f"{MARKER}={value}".encode()
     found = []
@@ -196,11 +178,13 @@ def main(body, seconds=90):
 
 
 class Desktop:
-    """Xvfb (free display, no TCP), openbox, a session bus, optionally the accessibility bus."""
+    """Xvfb (free display, no TCP), a window manager (openbox unless told), a session bus,
+    optionally the accessibility bus."""
 
     def __init__(self, accessibility=False, screen="1280x1024x24", failure_shot=None,
-                 resources=None):
+                 resources=None, window_manager=("openbox",)):
         self.accessibility = accessibility
+        self.window_manager = list(window_manager)
         self.screen = screen
         self.resources = resources  # the X resources (RESOURCE_MANAGER), e.g. "Xft.dpi:\t120\n"
         self.failure_shot = failure_shot  # where to keep a picture of the screen on a failure
@@ -244,8 +228,8 @@ class Desktop:
         return env
 
     def _start(self):
-        require_tools("Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "xprop",
-                      "xwininfo", "xclip", "import")
+        require_tools("Xvfb", self.window_manager[0], "dbus-daemon", "dbus-send", "xdotool",
+                      "xprop", "xwininfo", "xclip", "import")
         self.env = self._base_env()
         self.start_x_server()
         if self.resources:
@@ -254,13 +238,43 @@ class Desktop:
         # The session bus first: with DISPLAY set and no bus address, libdbus would
         # autolaunch a bus of its own that outlives the run.
         self.start_session_bus()
-        self.spawn(["openbox"], stdout=self._log_file("openbox.log"),
-                   stderr=subprocess.STDOUT)
-        poll("openbox to manage the screen",
+        name = os.path.basename(self.window_manager[0])
+        self.window_manager_process = self.spawn(self.window_manager,
+                                                 stdout=self._log_file(f"{name}.log"),
+                                                 stderr=subprocess.STDOUT)
+        poll(f"{name} to manage the screen",
              lambda: "window id" in self.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                 check_status=False))
+        self.wait_for_window_manager()
         if self.accessibility:
             self.start_accessibility_bus()
+
+    def wait_for_window_manager(self):
+        """Returns once the window manager manages new windows.
+
+        openbox marks the screen as its own (_NET_SUPPORTING_WM_CHECK) before it has started
+        up. A window that asks to be mapped in between may stay unmapped for good: openbox
+        idles in its main loop with the map request read but not handled (no WM_STATE, not in
+        _NET_CLIENT_LIST), until some other event wakes it. So a probe window must be managed
+        first, and openbox is woken by a property change on the root window meanwhile."""
+        title = f"probe-{self.tag}"
+        probe = self.spawn(["xmessage", "-title", title, "-geometry", "+0+0", "probe"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def managed():
+                self.output(["xprop", "-root", "-f", "_KELVARIN_E2E_WAKE", "32c", "-set",
+                             "_KELVARIN_E2E_WAKE", "1"])
+                return self.output(["xdotool", "search", "--all", "--onlyvisible", "--name",
+                                    f"^{title}$"], check_status=False).strip()
+
+            poll("the window manager to manage a window", managed)
+        except Failure as failure:
+            raise Failure(f"{failure}\n--- the probe's windows:\n"
+                          f"{windows_report(self, probe.pid)}\n--- the window manager's threads:\n"
+                          f"{stacks_of(self.window_manager_process.pid)}") from None
+        probe.terminate()
+        probe.wait(timeout=10)
+        self.children.remove(probe)
 
     def start_x_server(self):
         """Xvfb on the first free display, which it reports itself; sets DISPLAY."""
@@ -279,10 +293,10 @@ class Desktop:
             while not number.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([pipe], [], [], left)[0]:
-                    raise Failure("Xvfb did not report a display: " + self._read_log("xvfb.log"))
+                    raise Failure("Xvfb did not report a display: " + self.read_log("xvfb.log"))
                 chunk = pipe.read(16)
                 if not chunk:
-                    raise Failure("Xvfb ended: " + self._read_log("xvfb.log"))
+                    raise Failure("Xvfb ended: " + self.read_log("xvfb.log"))
                 number += chunk
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
@@ -294,7 +308,7 @@ class Desktop:
                          stdout=subprocess.PIPE, stderr=self._log_file("dbus.log"))
         ready = select.select([bus.stdout], [], [], 20)[0]
         address = bus.stdout.readline().decode().strip() if ready else ""
-        check(address, "the session bus did not start: " + self._read_log("dbus.log"))
+        check(address, "the session bus did not start: " + self.read_log("dbus.log"))
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def start_accessibility_bus(self):
@@ -357,7 +371,7 @@ class Desktop:
     def _log_file(self, name):
         return open(os.path.join(self.dir, name), "ab")
 
-    def _read_log(self, name):
+    def read_log(self, name):
         try:
             with open(os.path.join(self.dir, name), errors="replace") as f:
                 return f.read().strip()
@@ -405,24 +419,6 @@ class Desktop:
         poll(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
 
     # -- windows ------------------------------------------------------------------------------
-
-    def windows_report(self, pid):
-        """What the X server and the window manager hold of a process's windows: each one's
-        map state, name and window-manager state, the managed clients, the manager's log."""
-        lines = []
-        ids = self.output(["xdotool", "search", "--all", "--pid", str(pid), "--name", ""],
-                          check_status=False).split()
-        for window in ids:
-            info = self.output(["xwininfo", "-id", window], check_status=False)
-            state = next((l.strip() for l in info.splitlines() if "Map State" in l), "?")
-            props = self.output(["xprop", "-id", window, "WM_NAME", "WM_STATE", "_NET_WM_STATE",
-                                 "WM_HINTS"], check_status=False)
-            lines.append(f"window {window}: {state}; " + "; ".join(
-                l.strip() for l in props.splitlines() if l.strip()))
-        lines.append(self.output(["xprop", "-root", "_NET_CLIENT_LIST", "_NET_ACTIVE_WINDOW"],
-                                 check_status=False).strip())
-        lines.append("openbox log: " + (self._read_log("openbox.log") or "(empty)"))
-        return "\n".join(lines) if ids else "(none)\n" + "\n".join(lines)
 
     def frame_of(self, window):
         """The window manager's frame around a client window: its top-level ancestor."""
@@ -525,7 +521,7 @@ class Kelvarin:
             # the window manager hold of it?
             raise Failure(f"{failure}\n--- its stderr so far:\n{self.stderr()}\n"
                           f"--- its threads:\n{stacks_of(self.process.pid)}\n"
-                          f"--- its windows:\n{desktop.windows_report(self.process.pid)}"
+                          f"--- its windows:\n{windows_report(desktop, self.process.pid)}"
                           ) from None
 
     def _find_window(self):

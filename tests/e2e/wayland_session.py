@@ -73,7 +73,7 @@ class WaylandSession(Desktop):
         self.spawn(argv, stdout=self._log_file("weston.out"), stderr=subprocess.STDOUT)
         runtime = self.env["XDG_RUNTIME_DIR"]
         poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, self.socket)))
-        poll("weston's shell", lambda: "launching" in self._read_log("weston.log"))
+        poll("weston's shell", lambda: "launching" in self.read_log("weston.log"))
         self.env["WAYLAND_DISPLAY"] = self.socket
         if self.backend == "x11":
             # weston's own window on the X server; its keyboard input is weston's keyboard.
@@ -103,7 +103,7 @@ class WaylandSession(Desktop):
 
         The program is the client that set the application id.
         """
-        log = self._read_log("weston.log")
+        log = self.read_log("weston.log")
         clients = set(re.findall(r"client (0x[0-9a-f]+) rq xdg_toplevel@\d+\.set_app_id\(\""
                                  + re.escape(APP_ID) + r"\"\)", log))
         check(len(clients) == 1, f"expected one client with the application id {APP_ID}, "

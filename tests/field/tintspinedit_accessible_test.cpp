@@ -8,6 +8,8 @@
 #include "core/errorhandoff.h"
 #include "tintspinedit_fixture.h"
 
+#include "accessibletext.h"
+
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleTextInterface>
@@ -170,17 +172,7 @@ void FieldAccessibleTest::textByUnits()
     field_->setText(text);
     QAccessibleTextInterface *reader = accessible()->textInterface();
     QVERIFY(reader);
-    const auto type = QAccessible::TextBoundaryType(boundary);
-    int start = -7;
-    int end = -7;
-    QString found;
-    if (call == QLatin1String("at"))
-        found = reader->textAtOffset(offset, type, &start, &end);
-    else if (call == QLatin1String("before"))
-        found = reader->textBeforeOffset(offset, type, &start, &end);
-    else
-        found = reader->textAfterOffset(offset, type, &start, &end);
-    QCOMPARE(QStringLiteral("%1 %2 %3").arg(start).arg(end).arg(found), expected);
+    QCOMPARE(accessibletest::unitRead(reader, call, offset, boundary), expected);
 }
 
 // A value set through the value interface is committed as the user's own commit is: the nearest

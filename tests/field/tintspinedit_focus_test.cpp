@@ -41,12 +41,14 @@ bool setPlatformAccessibilityActive(bool active)
 }
 
 QList<QVariant> accessibleValues;
-QStringList accessibleCarets; // "caret N" and "selection A-B", in the order told
+QStringList accessibleCarets; // "focus", "caret N" and "selection A-B", in the order told
 
 void recordValueChanges(QAccessibleEvent *event)
 {
     if (event->type() == QAccessible::ValueChanged)
         accessibleValues << static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    if (event->type() == QAccessible::Focus)
+        accessibleCarets << QStringLiteral("focus");
     if (event->type() == QAccessible::TextCaretMoved)
         accessibleCarets
             << QStringLiteral("caret %1")
@@ -109,6 +111,7 @@ private slots:
     void everyChangeRepaints();
     void stepTellsAccessibility();
     void caretAndSelectionTellAccessibility();
+    void focusIsToldBeforeWhatItSelects();
 };
 
 void FieldFocusTest::cleanup()
@@ -229,8 +232,9 @@ void FieldFocusTest::caretBlinksAtItsRateFromTheStart()
     QElapsedTimer elapsed;
     elapsed.start();
     QTest::qWait(100);
-    // One blink at most for every full period that passed, however slow the machine.
-    QVERIFY2(counter.paints <= 1 + elapsed.elapsed() / field_->CaretBlinkRate(),
+    // One blink at most for every full period that passed, however slow the machine, and one
+    // repaint the focus change may have left.
+    QVERIFY2(counter.paints <= 2 + elapsed.elapsed() / field_->CaretBlinkRate(),
              qPrintable(
                  QStringLiteral("%1 paints in %2 ms").arg(counter.paints).arg(elapsed.elapsed())));
 }
@@ -316,6 +320,24 @@ void FieldFocusTest::caretAndSelectionTellAccessibility()
                           QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
                           QStringLiteral("selection 3-3"), QStringLiteral("selection 1-3"),
                           QStringLiteral("selection 2-3")}));
+}
+
+// A screen reader takes the first object it hears of as the focus: the field must be reported
+// focused before the caret and selection that Tab gives it, or its name is never spoken.
+void FieldFocusTest::focusIsToldBeforeWhatItSelects()
+{
+    if (!setPlatformAccessibilityActive(true))
+        QSKIP("the platform's accessibility cannot be switched on (needs Qt6::GuiPrivate)");
+    QAccessible::installUpdateHandler(recordValueChanges);
+    field_->setText(QStringLiteral("123"));
+    host_->other->setFocus();
+    accessibleCarets.clear();
+
+    field_->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(accessibleCarets.contains(QStringLiteral("selection 0-3")));
+    setPlatformAccessibilityActive(false);
+
+    QCOMPARE(accessibleCarets.first(), QStringLiteral("focus"));
 }
 
 QTEST_MAIN(FieldFocusTest)

@@ -4,6 +4,8 @@
 
 #include "tintspinedit_fixture.h"
 
+#include <QMimeData>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -95,12 +97,16 @@ void FieldMouseTest::drop_data()
     QTest::addColumn<QString>("dropped");
     QTest::addColumn<bool>("atEnd");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("taken"); // the source is told what was done, or that nothing was
 
     // clang-format off
-    QTest::newRow("minus at start") << "-5"  << false << "-5|3";
-    QTest::newRow("minus at end")   << "-5"  << true  << "3-5|";
-    QTest::newRow("digits")         << "12"  << true  << "312|";
-    QTest::newRow("letters")        << "12a" << false << "|3";
+    QTest::newRow("minus at start") << "-5"  << false << "-5|3" << true;
+    QTest::newRow("minus at end")   << "-5"  << true  << "3-5|" << true;
+    QTest::newRow("digits")         << "12"  << true  << "312|" << true;
+    QTest::newRow("letters")        << "12a" << false << "|3"   << false;
+    QTest::newRow("letter after")   << "4x"  << true  << "|3"   << false;
+    QTest::newRow("two minus")      << "--5" << true  << "|3"   << false;
+    QTest::newRow("empty")          << ""    << true  << "|3"   << false;
     // clang-format on
 }
 
@@ -109,12 +115,26 @@ void FieldMouseTest::drop()
     QFETCH(QString, dropped);
     QFETCH(bool, atEnd);
     QFETCH(QString, expected);
+    QFETCH(bool, taken);
 
     focusWith(QStringLiteral("3"));
     const QRect area = field_->textAreaRect();
     const QPoint at(atEnd ? area.right() : area.left(), area.center().y());
-    dropText(field_, dropped, at);
+    // Another program offers the text to move or copy, as a file manager or editor does.
+    QMimeData data;
+    data.setText(dropped);
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &move);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field_, &drop);
+
     QCOMPARE(notationOf(field_->editor()), expected);
+    QCOMPARE(move.isAccepted(), taken); // the source hears before the drop whether it is wanted
+    QCOMPARE(drop.isAccepted(), taken);
+    QCOMPARE(drop.dropAction(), taken ? drop.proposedAction() : Qt::IgnoreAction);
 }
 
 void FieldMouseTest::refusedDropKeepsTheSelection()

@@ -14,8 +14,8 @@ namespace {
 using Action = platform::LaunchRequest::Action;
 using Words = std::vector<std::string>;
 
-const platform::Identity identity{"prog", "Maker", "1.2.3.4", "org.example.Prog",
-                                  "count the beans"};
+const platform::Identity identity{
+    "prog", "Maker", "1.2.3.4", "org.example.Prog", "count the beans", "2026 Maker Ltd", "MIT"};
 
 struct Case {
     const char *name;
@@ -93,9 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadCommandLine, testing::Values(
 ), rownames::ByName());
 // clang-format on
 
-TEST(CommandLineAnswers, VersionIsNameAndVersion)
+// Name and version, then copyright and licence as GNU programs give them.
+TEST(CommandLineAnswers, VersionGivesCopyrightAndLicence)
 {
-    EXPECT_EQ(platform::versionText(identity), "prog 1.2.3.4\n");
+    EXPECT_EQ(platform::versionText(identity),
+              "prog 1.2.3.4\n"
+              "Copyright (C) 2026 Maker Ltd\n"
+              "License MIT: <https://spdx.org/licenses/MIT.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+    platform::Identity unknown = identity;
+    unknown.copyright = "";
+    unknown.license = "";
+    EXPECT_EQ(platform::versionText(unknown), "prog 1.2.3.4\n");
 }
 
 TEST(CommandLineAnswers, HelpShowsUsageSummaryAndEveryOwnOption)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The icon resource made at build time from the application icon's PNG images: its sizes come
-// from the resource alone, and its pixels are exactly what the PNG images decode to.
+// from the resource's file names, and its pixels are exactly what the PNG images decode to.
 
 #include "platform/iconresource.h"
 
@@ -12,7 +12,7 @@ class IconResourceTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void sizesWithoutReadingAnImage();
+    void oneImageOfEachSize();
     void pixelsAsThePngImages_data();
     void pixelsAsThePngImages();
     void aFolderWithoutImagesGivesANullIcon();
@@ -27,7 +27,7 @@ QString pngPath(int size)
 
 } // namespace
 
-void IconResourceTest::sizesWithoutReadingAnImage()
+void IconResourceTest::oneImageOfEachSize()
 {
     const QIcon icon = platform::resourceIcon(QStringLiteral(":/TESTICON"));
     QVERIFY(!icon.isNull());

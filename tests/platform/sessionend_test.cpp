@@ -10,6 +10,7 @@
 #include "platform/sessionend.h"
 #include "platform/startup.h"
 #include "platform/tapplication.h"
+#include "selfprogram.h"
 
 #include <QProcess>
 #include <QSocketNotifier>
@@ -47,7 +48,7 @@ void answerOnStdin(QObject *context)
     });
 }
 
-int runScenario(int argc, char **argv, const QByteArray &scenario)
+int runScenario(int &argc, char **argv, const QByteArray &scenario)
 {
     const platform::Identity identity{"sessionend_test", "Test", "1.0", "org.example.Test"};
     return platform::runProgram(argc, argv, identity, [&scenario] {
@@ -125,8 +126,7 @@ void SessionEndTest::signalsAtTheRunningProgram()
         if (hangupIgnoredAtStart)
             std::signal(SIGHUP, SIG_IGN);
     });
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--program"), QString::fromLatin1(scenario)});
+    selfprogram::start(program, scenario);
     QVERIFY(program.waitForStarted());
     const auto readLine = [&program](int timeoutMs) {
         while (!program.canReadLine() && program.waitForReadyRead(timeoutMs)) {
@@ -163,14 +163,7 @@ void SessionEndTest::signalsAtTheRunningProgram()
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--program") {
-        const QByteArray scenario = argv[2];
-        argc = 1;
-        return runScenario(argc, argv, scenario);
-    }
-    QCoreApplication application(argc, argv);
-    SessionEndTest test;
-    return QTest::qExec(&test, argc, argv);
+    return selfprogram::main<SessionEndTest>(argc, argv, runScenario);
 }
 
 #include "sessionend_test.moc"

@@ -5,6 +5,7 @@
 #include "modalbox.h"
 #include "platform/tapplication.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
@@ -36,11 +37,13 @@ public:
     explicit PlainForm(QWidget *parent = nullptr) : TForm(parent) { resize(200, 100); }
 };
 
-// Notes whether the application icon was there when the form's first paint began.
+// Notes whether the application icon was there when the form's first paint began, and when
+// that paint began.
 class FirstPaintWatcher : public QObject {
 public:
     bool painted = false;
     bool iconAtFirstPaint = false;
+    QElapsedTimer sinceFirstPaint;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -48,6 +51,7 @@ protected:
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
             iconAtFirstPaint = !QApplication::windowIcon().isNull();
+            sinceFirstPaint.start();
         }
         return false;
     }
@@ -60,6 +64,7 @@ class TApplicationTest : public QObject {
 
 private slots:
     void errorInAHandlerCancelsTheMouseCapture();
+    void iconAFifthOfASecondAfterTheFirstPaint();
     void iconAfterTheMainFormsFirstPaint(); // runs the main form: keep it last
 };
 
@@ -88,9 +93,21 @@ void TApplicationTest::errorInAHandlerCancelsTheMouseCapture()
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
+void TApplicationTest::iconAFifthOfASecondAfterTheFirstPaint()
+{
+    // Long enough that the window's first picture reaches the screen before the icon's images
+    // are decoded and sent; short enough that the title bar never shows the window without it
+    // for long.
+    QCOMPARE(Application->IconDelay(), std::chrono::milliseconds(200));
+}
+
 void TApplicationTest::iconAfterTheMainFormsFirstPaint()
 {
     QVERIFY(QApplication::windowIcon().isNull());
+    // A delay of its own, told apart from the first paint by the clock (a timer never fires
+    // early; the test does not depend on how late it fires).
+    const std::chrono::milliseconds delay(300);
+    Application->SetIconDelay(delay);
     PlainForm *form = nullptr;
     Application->CreateForm(form);
     FirstPaintWatcher watcher;
@@ -98,10 +115,12 @@ void TApplicationTest::iconAfterTheMainFormsFirstPaint()
 
     // Once the icon is there, note what the window got and close it, which ends Run().
     QList<QSize> sizes;
+    qint64 iconAfterMs = -1;
     QTimer poll;
     poll.setInterval(5);
     connect(&poll, &QTimer::timeout, this, [&] {
         if (!form->windowIcon().isNull() && form->isVisible()) {
+            iconAfterMs = watcher.sinceFirstPaint.elapsed();
             sizes = form->windowIcon().availableSizes();
             form->close();
         }
@@ -113,6 +132,7 @@ void TApplicationTest::iconAfterTheMainFormsFirstPaint()
     QCOMPARE(form, nullptr); // destroyed when Run() returned, and the program's pointer cleared
     QVERIFY(watcher.painted);
     QVERIFY2(!watcher.iconAtFirstPaint, "the icon was read before the first paint");
+    QVERIFY2(iconAfterMs >= delay.count(), qPrintable(QString::number(iconAfterMs)));
     QCOMPARE(sizes.size(), 6);
     QVERIFY(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256)));
 }

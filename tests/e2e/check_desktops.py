@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""The program under the window managers and compositors of the desktops people run.
+
+usage: check_desktops.py KELVARIN_BINARY PYTHON_WITH_PYATSPI ROW
+
+Each row: the program starts; its client area is 325 x 188 (and on X11 its frame's top-left
+corner is at screen pixel 519, 129); 100, 100, 100 entered and the button pressed show
+"83,333.33 BF"; an attempt to maximise it leaves it running with its fields and result as they
+were; closing it ends it with exit code 0.
+
+Rows:
+  openbox         openbox on Xvfb
+  mutter-x11      GNOME's window manager on Xvfb (mutter --x11)
+  kwin-x11        KDE's window manager on Xvfb, with KDE's own frame (Breeze)
+  On X11 keys and clicks come from the X server (xdotool); the window asks for no maximise box,
+  and each window manager offers no maximise action (_NET_WM_ALLOWED_ACTIONS). The attempts: the
+  maximise request a taskbar sends (_NET_WM_STATE, wmctrl) and a double click on the title bar.
+  weston          weston nested in Xvfb, Qt drawing the title bar: keys through weston's
+                  keyboard, results over AT-SPI; the title bar's maximise button is clicked and
+                  the window fills the size weston gives it, then its restore button, a double
+                  click on the title, and its close box
+  mutter-wayland  mutter --headless: keys through mutter's remote-desktop keyboard, results over
+                  AT-SPI; mutter's maximise shortcuts (Super+Up, Alt+F10), then Alt+F4. No
+                  pointer position is known on a headless mutter, so the title bar's maximise
+                  button is not clicked here (mutter answers the request it sends with a
+                  maximised configure, as weston does: see the weston row)
+  kwin-wayland    kwin_wayland --virtual, drawing the frame itself: no keyboard can be given to it
+                  from outside, so the fields are filled and the button pressed over AT-SPI; KWin's
+                  own "Window Maximize" and "Window Close" shortcuts
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_sessions import (X11_WINDOW_MANAGERS, CompositorSession, WaylandProgram,
+                              read_window, skipped, x11_desktop)
+from kelvarin_e2e import (CALCULATE_BUTTON, CLIENT_SIZE, FRAME_POSITION, LENGTH_FIELD, RESULT_BOX,
+                          SKIP, THICKNESS_FIELD, WIDTH_FIELD, Failure, Kelvarin, check,
+                          check_equal, log, main)
+from wayland_session import WaylandKelvarin, WaylandSession
+
+EXPECTED = {"fields": ["100", "100", "100"], "result": "83,333.33 BF"}
+# Qt's own title bar on Wayland (its "bradient" decoration): the frame's margins around the
+# client area, and the centres of its buttons from the frame's top-right corner.
+QT_FRAME_MARGINS = (3, 30, 3, 3)  # left, top, right, bottom
+QT_BUTTONS_FROM_RIGHT = {"close": 17, "maximize": 40, "minimize": 63}
+QT_BUTTON_Y = 15
+
+
+# -- X11 ----------------------------------------------------------------------------------------
+
+def x11_frame(desktop, window):
+    """The client area's position and size, and the frame's top-left corner by the extents the
+    window manager reports (mutter's frame window also holds invisible resize borders)."""
+    x, y, width, height = desktop.geometry(window)
+    extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
+    left, _, top, _ = map(int, re.findall(r"\d+", extents.split("=", 1)[1]))
+    return (width, height), (x - left, y - top), (x + width // 2, y - max(top // 2, 1))
+
+
+def read_x11_window(app):
+    return {"fields": [app.read_text(p) for p in (THICKNESS_FIELD, WIDTH_FIELD, LENGTH_FIELD)],
+            "result": app.read_text(RESULT_BOX)}
+
+
+def row_x11(name, binary):
+    with x11_desktop(name) as desktop:
+        app = Kelvarin(desktop, binary)
+        size, frame, title = x11_frame(desktop, app.window)
+        log(f"{name}: client {size}, frame at {frame}")
+        check_equal(size, CLIENT_SIZE, "client area size")
+        check_equal(frame, FRAME_POSITION, "frame top-left corner (by _NET_FRAME_EXTENTS)")
+        allowed = desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS")
+        log(allowed.strip())
+        check("_NET_WM_ACTION_CLOSE" in allowed, "the window manager offers no close action")
+        check("MAXIMIZE" not in allowed, "a maximise action is offered to a fixed window")
+        motif = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", desktop.prop(app.window,
+                                                                              "_MOTIF_WM_HINTS"))]
+        check(len(motif) == 5 and not motif[1] & 0x10 and not motif[2] & 0x40,
+              f"the window asks for a maximise function or box: _MOTIF_WM_HINTS {motif}")
+
+        app.activate()
+        app.enter(100, 100, 100)
+        app.click(CALCULATE_BUTTON)
+        check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
+
+        desktop.output(["wmctrl", "-i", "-r", str(app.window), "-b",
+                        "add,maximized_vert,maximized_horz"])
+        desktop.xdotool("mousemove", *title)
+        desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)  # the window manager's answer, if any
+        check(app.process.poll() is None, f"the program ended with {app.process.returncode}")
+        check("MAXIMIZED" not in desktop.prop(app.window, "_NET_WM_STATE"),
+              "the window manager maximised the window")
+        check_equal(x11_frame(desktop, app.window)[:2], (size, frame),
+                    "client size and frame position after the maximise attempts")
+        check_equal(read_x11_window(app), EXPECTED, "the window after the maximise attempts")
+
+        desktop.output(["wmctrl", "-i", "-c", str(app.window)])
+        check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
+
+
+# -- weston -------------------------------------------------------------------------------------
+
+def locate_surface(session):
+    """The top-left corner and size of the program's surface (frame included) on weston's
+    output, from a picture of it: the only large light area below weston's panel."""
+    width, height = session.size
+    raw = subprocess.run(["import", "-window", session.weston_window, "-depth", "8", "rgb:-"],
+                         env=session.env, capture_output=True, timeout=20).stdout
+    check(len(raw) == width * height * 3, "could not take a picture of weston's output")
+    light = bytes(255 if min(raw[i:i + 3]) >= 225 else 0 for i in range(0, len(raw), 3))
+    rows = [y for y in range(32, height) if light.count(255, y * width, (y + 1) * width) >= 150]
+    columns = [x for x in range(width)
+               if sum(light[y * width + x] for y in rows) >= 255 * (len(rows) // 2)]
+    check(rows and columns, "the program's window is not on weston's output")
+    return (columns[0], rows[0]), (columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0])
+
+
+def click_on_weston(session, point, count=1):
+    # weston's X11 backend takes pointer moves as relative ones except when the pointer enters
+    # its window: come in from outside (the X screen is larger than weston's window).
+    session.output(["xdotool", "mousemove", str(session.size[0] + 32), str(session.size[1] + 32)])
+    time.sleep(0.2)
+    session.output(["xdotool", "mousemove", "--window", session.weston_window, *map(str, point)])
+    time.sleep(0.3)
+    session.output(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"])
+
+
+def click_title_bar(session, what):
+    (left, top), (width, _) = locate_surface(session)
+    x = left + width // 2 if what == "title" else left + width - QT_BUTTONS_FROM_RIGHT[what]
+    click_on_weston(session, (x, top + QT_BUTTON_Y), count=2 if what == "title" else 1)
+
+
+def press_title_bar(session, what, done, description):
+    """Clicks a title-bar button and waits for done(); once more if nothing came of the click
+    (under load weston may take a click before the pointer's move into its window)."""
+    click_title_bar(session, what)
+    try:
+        return poll_for(done, description, timeout=4)
+    except Failure:
+        log(f"nothing came of the click on {what}: clicking again")
+    click_title_bar(session, what)
+    return poll_for(done, description)
+
+
+def geometry_requests(session):
+    return session.requests("xdg_surface", "set_window_geometry")
+
+
+def row_weston(binary, python):
+    with WaylandSession("x11", size=(1024, 768)) as session:
+        app = WaylandKelvarin(session, binary)
+        shown = read_window(session, python)
+        check_equal(shown["size"], list(CLIENT_SIZE), "client area size")
+        session.output(["xdotool", "type", "--delay", "30", "100\t100\t100\t"])
+        session.output(["xdotool", "key", "--delay", "30", "space"])
+        poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
+        normal = geometry_requests(session)[-1]
+
+        maximised = press_title_bar(session, "maximize", lambda: maximised_configure(session),
+                                    "a maximised configure")
+        poll_for(lambda: running(app) and
+                 geometry_requests(session)[-1] == "0, 0, {}, {}".format(*maximised),
+                 f"the window to take the maximised size {maximised}")
+        shown = read_window(session, python)
+        log(f"maximised: weston configured {maximised}, client area {shown['size']}")
+        margins = QT_FRAME_MARGINS
+        check_equal(shown["size"], [maximised[0] - margins[0] - margins[2],
+                                    maximised[1] - margins[1] - margins[3]],
+                    "client area size when maximised")
+        check_equal({k: shown[k] for k in EXPECTED}, EXPECTED, "the window maximised")
+
+        press_title_bar(session, "maximize",  # now the restore button
+                        lambda: geometry_requests(session)[-1] == normal, "the normal size again")
+        click_title_bar(session, "title")
+        time.sleep(0.5)
+        running(app)
+        shown = read_window(session, python)
+        check_equal({k: shown[k] for k in ("size", *EXPECTED)},
+                    dict(EXPECTED, size=list(CLIENT_SIZE)),
+                    "the window restored, after a double click on its title")
+
+        press_title_bar(session, "close", lambda: app.process.poll() is not None,
+                        "the program to end")
+        check_equal(app.process.wait(timeout=20), 0, "exit code after the close box")
+
+
+def running(app):
+    code = app.process.poll()
+    if code is not None:
+        with open(app.stderr_path, errors="replace") as f:
+            raise Failure(f"the program ended with {code}: {f.read().strip()[-500:]}")
+    return True
+
+
+def maximised_configure(session):
+    log_text = session.read_log("weston.log")
+    sizes = re.findall(r"ev xdg_toplevel@\d+\.configure\((\d+), (\d+),", log_text)
+    big = [(int(w), int(h)) for w, h in sizes if int(w) > 2 * CLIENT_SIZE[0]]
+    return big[-1] if big else None
+
+
+# -- mutter and KWin on Wayland -----------------------------------------------------------------
+
+def row_compositor(compositor, binary, python):
+    with CompositorSession(compositor, python) as session:
+        app = WaylandProgram(session, binary, session.program_env())
+        shown = read_window(session, python)
+        check_equal(shown["size"], list(CLIENT_SIZE), "client area size")
+        if compositor == "mutter":
+            # The first keys after the keyboard appears can be lost while the client takes its
+            # keymap: the first digit is sent again while the field still shows its "0".
+            for attempt in range(5):
+                session.keys("1")
+                try:
+                    poll_for(lambda: read_window(session, python)["fields"][0] != "0",
+                             "the first key to arrive", timeout=2)
+                    break
+                except Failure:
+                    log(f"the first key was lost (attempt {attempt + 1})")
+            # Under load, keys sent right after a move of the focus were seen lost here (each
+            # move has Qt ask mutter to activate the window again): each step waits for the
+            # focus to arrive first.
+            for control in range(3):
+                session.keys(*("0", "0", "Tab") if control == 0 else ("1", "0", "0", "Tab"))
+                poll_window(session, python, {"focus": control + 1}, "the focus to move on")
+            session.keys("space")
+            poll_window(session, python, EXPECTED, "the window after 100, 100, 100")
+            session.keys("super+Up", "alt+F10")
+        else:
+            shown = read_window(session, python, "--set", "100,100,100", "--press")
+            check_equal({k: shown[k] for k in EXPECTED}, EXPECTED, "the window after 100, 100, 100")
+            session.kwin_shortcut("Window Maximize")
+        time.sleep(0.5)  # the compositor's answer, if any
+        app.check_alive("the maximise shortcut")
+        log(f"configures received: {app.configures()}")
+        shown = read_window(session, python)
+        check_equal({k: shown[k] for k in ("size", *EXPECTED)},
+                    dict(EXPECTED, size=list(CLIENT_SIZE)),
+                    "the window after the maximise shortcut")
+        if compositor == "mutter":
+            code = app.close_and_wait(lambda: session.keys("alt+F4"))
+        else:
+            code = app.close_and_wait(lambda: session.kwin_shortcut("Window Close"))
+        check_equal(code, 0, "exit code after closing the window")
+
+
+# -- common -------------------------------------------------------------------------------------
+
+def poll_for(probe, what, timeout=10):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(0.1)
+
+
+def poll_window(session, python, expected, what):
+    shown = {}
+
+    def matches():
+        shown.update(read_window(session, python))
+        return all(shown[k] == v for k, v in expected.items())
+
+    try:
+        poll_for(matches, what)
+    except Failure:
+        check_equal({k: shown.get(k) for k in expected}, expected, what)
+
+
+ROWS = list(X11_WINDOW_MANAGERS) + ["weston", "mutter-wayland", "kwin-wayland"]
+
+
+def run():
+    if len(sys.argv) != 4 or sys.argv[3] not in ROWS:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary, python, row = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    if skipped(row):
+        return SKIP
+    if row in X11_WINDOW_MANAGERS:
+        row_x11(row, binary)
+    elif row == "weston":
+        row_weston(binary, python)
+    else:
+        row_compositor(row.split("-")[0], binary, python)
+    log(f"{row}: passed")
+    return 0
+
+
+if __name__ == "__main__":
+    main(run, seconds=100)
