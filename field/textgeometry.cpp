@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "field/textgeometry.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cstring>
@@ -103,26 +105,44 @@ void TextGeometry::setFont(const QFont &font)
     laidOut_.clear();
 }
 
+std::shared_ptr<const TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
+{
+    // The fields of a form share one font: the last one's glyphs are kept, until the application
+    // ends (its fonts end with it; the holder itself is never destroyed, so that the end of the
+    // application may come before or after the end of the program's statics).
+    static auto *const last = new std::shared_ptr<const PlainGlyphs>();
+    if (*last && (*last)->font == font)
+        return *last;
+    auto glyphs = std::make_shared<PlainGlyphs>();
+    glyphs->font = font;
+    glyphs->advance.fill(-1);
+    const QFontMetricsF metrics(font);
+    glyphs->reach = 64 * std::max<std::int64_t>(1, qCeil(metrics.maxWidth()));
+    glyphs->rawFont = QRawFont::fromFont(font);
+    if (glyphs->rawFont.isValid() && font.capitalization() == QFont::MixedCase) {
+        QString characters;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            characters += QChar(c);
+        const QList<quint32> indexes = glyphs->rawFont.glyphIndexesForString(characters);
+        for (qsizetype i = 0; i < characters.size() && i < indexes.size(); ++i) {
+            if (indexes[i] == 0)
+                continue; // not in the font: laid out with its fallback
+            glyphs->glyph[i] = indexes[i];
+            glyphs->advance[i] =
+                std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
+        }
+    }
+    if (!*last) // first kept for this application
+        qAddPostRoutine([] { last->reset(); });
+    *last = glyphs;
+    return glyphs;
+}
+
 void TextGeometry::prepareFont() const
 {
     if (fontReady_)
         return;
-    plainAdvance_.fill(-1);
-    rawFont_ = QRawFont::fromFont(font_);
-    if (rawFont_.isValid() && font_.capitalization() == QFont::MixedCase) {
-        QString characters;
-        for (char16_t c = 0x20; c < 0x7f; ++c)
-            characters += QChar(c);
-        const QList<quint32> glyphs = rawFont_.glyphIndexesForString(characters);
-        const QFontMetricsF metrics(font_);
-        for (qsizetype i = 0; i < characters.size() && i < glyphs.size(); ++i) {
-            if (glyphs[i] == 0)
-                continue; // not in the font: laid out with its fallback
-            plainGlyph_[i] = glyphs[i];
-            plainAdvance_[i] =
-                std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
-        }
-    }
+    plain_ = plainGlyphs(font_);
     fontReady_ = true;
 }
 
@@ -142,7 +162,7 @@ void TextGeometry::measureRange(const QString &text, qsizetype from, qsizetype t
             const char16_t c = text.at(i).unicode();
             block.plain = isPlain(c);
             if (block.plain)
-                block.width += plainAdvance_[c - 0x20];
+                block.width += plain_->advance[c - 0x20];
         }
         if (!block.plain) {
             QTextLayout layout;
@@ -260,7 +280,7 @@ std::int64_t TextGeometry::fixedX(const QString &text, qsizetype position) const
         return xs_[b] + toFixed(laidOut(text, b).layout.lineAt(0).cursorToX(int(position - start)));
     std::int64_t x = xs_[b];
     for (qsizetype i = start; i < position; ++i)
-        x += plainAdvance_[text.at(i).unicode() - 0x20];
+        x += plain_->advance[text.at(i).unicode() - 0x20];
     return x;
 }
 
@@ -285,7 +305,7 @@ qsizetype TextGeometry::positionAt(const QString &text, std::int64_t target) con
     std::int64_t fixed = xs_[b];
     for (qsizetype k = start + 1; k <= end; ++k) {
         if (plain)
-            fixed += plainAdvance_[text.at(k - 1).unicode() - 0x20];
+            fixed += plain_->advance[text.at(k - 1).unicode() - 0x20];
         else if (isCursorPosition(text, k))
             fixed = fixedX(text, k);
         else
@@ -327,9 +347,8 @@ QList<QGlyphRun> TextGeometry::glyphRuns(const QString &text, std::int64_t from,
     if (blocks_.empty() || to < from)
         return runs;
     // One character more on each side, for glyphs reaching beyond their cell.
-    const std::int64_t reach = 64 * std::max<std::int64_t>(1, QFontMetricsF(font_).maxWidth());
-    const std::int64_t left = from * 64 - reach;
-    const std::int64_t right = to * 64 + reach;
+    const std::int64_t left = from * 64 - plain_->reach;
+    const std::int64_t right = to * 64 + plain_->reach;
     const std::int64_t origin = shift * 64;
     for (std::size_t b = blockAtX(left); b < blocks_.size() && xs_[b] <= right; ++b) {
         const qsizetype start = starts_[b];
@@ -351,9 +370,9 @@ QList<QGlyphRun> TextGeometry::glyphRuns(const QString &text, std::int64_t from,
         std::int64_t x = xs_[b];
         for (qsizetype i = start; i < start + blocks_[b].length && x <= right; ++i) {
             const int c = text.at(i).unicode() - 0x20;
-            const std::int64_t next = x + plainAdvance_[c];
+            const std::int64_t next = x + plain_->advance[c];
             if (next >= left) {
-                glyphs.append(plainGlyph_[c]);
+                glyphs.append(plain_->glyph[c]);
                 positions.append(QPointF(qreal(x - origin) / 64, 0));
             }
             x = next;
@@ -361,7 +380,7 @@ QList<QGlyphRun> TextGeometry::glyphRuns(const QString &text, std::int64_t from,
         if (glyphs.isEmpty())
             continue;
         QGlyphRun run;
-        run.setRawFont(rawFont_);
+        run.setRawFont(plain_->rawFont);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         run.setOverline(font_.overline());

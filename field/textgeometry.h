@@ -58,6 +58,16 @@ private:
         bool plain = false;     // placed glyph by glyph
     };
     struct LaidOut; // a block laid out by QTextLayout
+    // The glyph and advance (1/64 pixels, -1: not placed glyph by glyph) of each printable
+    // ASCII character in a font, and its widest character's advance.
+    struct PlainGlyphs {
+        QFont font;
+        QRawFont rawFont;
+        std::array<std::int32_t, 0x5f> advance{};
+        std::array<quint32, 0x5f> glyph{};
+        std::int64_t reach = 64;
+    };
+    static std::shared_ptr<const PlainGlyphs> plainGlyphs(const QFont &font);
 
     void prepareFont() const;
     void measure(const QString &text) const;
@@ -70,14 +80,15 @@ private:
     std::size_t blockAtX(std::int64_t fixed) const; // the block reaching over `fixed`
     std::int64_t fixedX(const QString &text, qsizetype position) const;
     const LaidOut &laidOut(const QString &text, std::size_t block) const;
-    bool isPlain(char16_t c) const { return c >= 0x20 && c < 0x7f && plainAdvance_[c - 0x20] >= 0; }
+    bool isPlain(char16_t c) const
+    {
+        return c >= 0x20 && c < 0x7f && plain_->advance[c - 0x20] >= 0;
+    }
 
     QFont font_;
     mutable bool fontReady_ = false;
     mutable bool measured_ = false;
-    mutable QRawFont rawFont_;
-    mutable std::array<std::int32_t, 0x5f> plainAdvance_{}; // 1/64 pixels, -1: not plain
-    mutable std::array<quint32, 0x5f> plainGlyph_{};
+    mutable std::shared_ptr<const PlainGlyphs> plain_; // of font_, shared by fields in one font
     mutable std::vector<Block> blocks_;
     mutable std::vector<qsizetype> starts_; // each block's first position, then the length
     mutable std::vector<std::int64_t> xs_;  // each block's x, then the whole width

@@ -11,6 +11,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -220,49 +221,33 @@ void TIntSpinEdit::drawSpinButton(QPainter &painter) const
         painter.fillPath(triangle(true), pal.brush(QPalette::Mid));
     if (downDown)
         painter.fillPath(triangle(false), pal.brush(QPalette::Mid));
-    // The dividing line, crisp at every scale, in whole device pixels: dark where a pixel's
-    // centre lies on the diagonal or less than one (logical) pixel above it, light where it lies
-    // below it by at most one pixel; field::spinPartAt gives the dark line to the upper part.
-    // The sums below are of a device pixel's coordinates, its centre at +0.5.
+    // The arrows, then the dividing line over any edge of an arrow that reaches it (a pressed
+    // arrow moves towards it).
+    arrowAt(tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF()), true);
+    arrowAt(tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF()), false);
+    // The line, crisp at every scale, in whole device pixels: dark where a pixel's centre lies on
+    // the diagonal or less than one (logical) pixel above it, light where it lies below it by at
+    // most one pixel; field::spinPartAt gives the dark line to the upper part. The sums below
+    // are of a device pixel's coordinates, its centre at +0.5.
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int deviceSide = qRound(side * ratio);
+    QVarLengthArray<QRectF, 64> rows;
     auto band = [&](qreal above, qreal below, const QColor &colour) {
         // The pixels (c, d) with side - above < c + d + 1 <= side + below, row by row.
+        rows.clear();
         for (int d = 0; d < deviceSide; ++d) {
             const int first = std::max(0, int(std::floor(deviceSide - above - d - 1)) + 1);
             const int last = std::min(deviceSide - 1, int(std::floor(deviceSide + below - d - 1)));
             if (first <= last)
-                painter.fillRect(QRectF(button.left() + first / ratio, button.top() + d / ratio,
-                                        (last - first + 1) / ratio, 1 / ratio),
-                                 colour);
+                rows.append(QRectF(button.left() + first / ratio, button.top() + d / ratio,
+                                   (last - first + 1) / ratio, 1 / ratio));
         }
+        painter.setBrush(colour);
+        painter.drawRects(rows.constData(), int(rows.size()));
     };
     band(ratio, 0, pal.color(QPalette::Dark));
     band(0, ratio, pal.color(QPalette::Light));
-    // Each arrow stays off the dividing line (a pressed one moves towards it): clipped to the
-    // pixels whose centres lie more than a pixel from the diagonal on its own side.
-    auto arrowInPart = [&](QPointF centre, bool up) {
-        painter.save();
-        QPainterPath part;
-        if (up) {
-            part.moveTo(tl);
-            part.lineTo(tl + QPointF(side - 0.75, 0));
-            part.lineTo(tl + QPointF(0, side - 0.75));
-        } else {
-            part.moveTo(br);
-            part.lineTo(tl + QPointF(1.25, side));
-            part.lineTo(tl + QPointF(side, 1.25));
-        }
-        part.closeSubpath();
-        painter.setClipPath(part);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        arrowAt(centre, up);
-        painter.restore();
-    };
-    arrowInPart(tl + QPointF(side * 0.33, side * 0.33) + (upDown ? QPointF(1, 1) : QPointF()),
-                true);
-    arrowInPart(tl + QPointF(side * 0.67, side * 0.67) + (downDown ? QPointF(1, 1) : QPointF()),
-                false);
     painter.restore();
 }
