@@ -105,37 +105,38 @@ void TextGeometry::setFont(const QFont &font)
     laidOut_.clear();
 }
 
-std::shared_ptr<const TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
+std::shared_ptr<TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
 {
     // The fields of a form share one font: the last one's glyphs are kept, until the application
     // ends (its fonts end with it; the holder itself is never destroyed, so that the end of the
     // application may come before or after the end of the program's statics).
-    static auto *const last = new std::shared_ptr<const PlainGlyphs>();
+    static auto *const last = new std::shared_ptr<PlainGlyphs>();
     if (*last && (*last)->font == font)
         return *last;
-    auto glyphs = std::make_shared<PlainGlyphs>();
-    glyphs->font = font;
-    glyphs->advance.fill(-1);
-    const QFontMetricsF metrics(font);
-    glyphs->reach = 64 * std::max<std::int64_t>(1, qCeil(metrics.maxWidth()));
+    auto glyphs = std::make_shared<PlainGlyphs>(font);
+    glyphs->reach = 64 * std::max<std::int64_t>(1, qCeil(glyphs->metrics.maxWidth()));
     glyphs->rawFont = QRawFont::fromFont(font);
-    if (glyphs->rawFont.isValid() && font.capitalization() == QFont::MixedCase) {
-        QString characters;
-        for (char16_t c = 0x20; c < 0x7f; ++c)
-            characters += QChar(c);
-        const QList<quint32> indexes = glyphs->rawFont.glyphIndexesForString(characters);
-        for (qsizetype i = 0; i < characters.size() && i < indexes.size(); ++i) {
-            if (indexes[i] == 0)
-                continue; // not in the font: laid out with its fallback
-            glyphs->glyph[i] = indexes[i];
-            glyphs->advance[i] =
-                std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
-        }
-    }
+    const bool placeable = glyphs->rawFont.isValid() && font.capitalization() == QFont::MixedCase;
+    glyphs->advance.fill(placeable ? PlainGlyphs::kUnmeasured : -1);
     if (!*last) // first kept for this application
         qAddPostRoutine([] { last->reset(); });
     *last = glyphs;
     return glyphs;
+}
+
+// Measuring a character costs about as much as laying out a short text, so only the characters
+// that texts in this font hold are measured.
+void TextGeometry::PlainGlyphs::measure(char16_t c)
+{
+    const QString character(QChar{c});
+    const QList<quint32> indexes = rawFont.glyphIndexesForString(character);
+    const std::size_t i = c - 0x20;
+    if (indexes.isEmpty() || indexes.front() == 0) {
+        advance[i] = -1; // not in the font: laid out with its fallback
+        return;
+    }
+    glyph[i] = indexes.front();
+    advance[i] = std::int32_t(toFixed(metrics.horizontalAdvance(character)));
 }
 
 void TextGeometry::prepareFont() const
