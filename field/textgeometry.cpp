@@ -8,7 +8,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cstring>
 
 namespace field {
 
@@ -27,38 +26,6 @@ std::int64_t toPixels(std::int64_t fixed)
 std::int64_t toFixed(qreal pixels)
 {
     return qRound64(pixels * 64);
-}
-
-// How many characters `a` and `b` share at their start, compared a page at a time.
-qsizetype commonPrefix(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const QChar *pa = a.constData();
-    const QChar *pb = b.constData();
-    if (pa == pb)
-        return n;
-    constexpr qsizetype kPage = 2048;
-    qsizetype i = 0;
-    while (i + kPage <= n && std::memcmp(pa + i, pb + i, kPage * sizeof(QChar)) == 0)
-        i += kPage;
-    while (i < n && pa[i] == pb[i])
-        ++i;
-    return i;
-}
-
-// How many characters, at most `limit`, `a` and `b` share at their end.
-qsizetype commonSuffix(const QString &a, const QString &b, qsizetype limit)
-{
-    const QChar *ea = a.constData() + a.size();
-    const QChar *eb = b.constData() + b.size();
-    constexpr qsizetype kPage = 2048;
-    qsizetype i = 0;
-    while (i + kPage <= limit &&
-           std::memcmp(ea - i - kPage, eb - i - kPage, kPage * sizeof(QChar)) == 0)
-        i += kPage;
-    while (i < limit && ea[-i - 1] == eb[-i - 1])
-        ++i;
-    return i;
 }
 
 // Whether a block may end before `position`: not inside a character's cluster (a surrogate pair,
@@ -207,24 +174,23 @@ void TextGeometry::ensure(const QString &text) const
         measure(text);
 }
 
-void TextGeometry::textChanged(const QString &before, const QString &after)
+void TextGeometry::textChanged(const QString &after, qsizetype start, qsizetype removed,
+                               qsizetype inserted)
 {
     laidOut_.clear();
-    if (!measured_ || starts_.back() != before.size() || blocks_.empty()) {
+    const qsizetype beforeSize = after.size() - inserted + removed;
+    if (!measured_ || starts_.back() != beforeSize || blocks_.empty()) {
         measured_ = false; // measured whole on next use
         return;
     }
-    const qsizetype prefix = commonPrefix(before, after);
-    if (prefix == before.size() && prefix == after.size())
+    if (removed == 0 && inserted == 0)
         return;
-    const qsizetype suffix =
-        commonSuffix(before, after, std::min(before.size(), after.size()) - prefix);
     // From the block holding the character before the change to the one holding the character
     // after it: a block's cluster boundaries may move with its neighbour's text.
-    const std::size_t first = blockAt(std::max<qsizetype>(0, prefix - 1));
-    const std::size_t last = blockAt(before.size() - suffix);
+    const std::size_t first = blockAt(std::max<qsizetype>(0, start - 1));
+    const std::size_t last = blockAt(start + removed);
     const qsizetype from = starts_[first];
-    const qsizetype to = starts_[last + 1] + (after.size() - before.size());
+    const qsizetype to = starts_[last + 1] + (inserted - removed);
     std::vector<Block> fresh;
     measureRange(after, from, to, fresh);
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(first),

@@ -36,8 +36,9 @@ public:
 
     // Measures anew in `font` on next use.
     void setFont(const QFont &font);
-    // After an edit turned `before` into `after`: measures again only around what changed.
-    void textChanged(const QString &before, const QString &after);
+    // After an edit replaced `removed` characters from `start` by the `inserted` characters of
+    // `after` there: measures again only around them.
+    void textChanged(const QString &after, qsizetype start, qsizetype removed, qsizetype inserted);
 
     // From the text's start to before `position` (clamped to the text), in whole pixels as
     // drawn (rounded to the nearest).

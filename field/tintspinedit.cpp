@@ -114,7 +114,8 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     if (!change.any())
         return;
     if (change.textChanged)
-        geometry_.textChanged(change.previousText, editor_.text());
+        geometry_.textChanged(editor_.text(), change.changeStart, change.removedLength,
+                              change.insertedLength);
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
