@@ -201,9 +201,15 @@ bool FieldEditor::insertAccepted(const QString &insertion, EditMode mode, bool r
     const QStringView now(text_);
     if (!isInsertionAccepted(now.first(from), now.sliced(to), insertion))
         return false;
-    QString result; // in one pass: the text before stays, for the change to report
-    result.reserve(text_.size() - (to - from) + insertion.size());
-    result.append(now.first(from)).append(insertion).append(now.sliced(to));
+    // In one pass (the text before stays, for the change to report); a text replaced whole
+    // shares the inserted one.
+    QString result;
+    if (from == 0 && to == text_.size()) {
+        result = insertion;
+    } else {
+        result.reserve(text_.size() - (to - from) + insertion.size());
+        result.append(now.first(from)).append(insertion).append(now.sliced(to));
+    }
     const bool recordDeletion = record && from < to;
     UndoEntry deletion;
     if (recordDeletion)
