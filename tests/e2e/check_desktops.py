@@ -55,13 +55,24 @@ QT_BUTTON_Y = 15
 
 # -- X11 ----------------------------------------------------------------------------------------
 
-def x11_frame(desktop, window):
+def x11_frame(desktop, window, settle=10.0):
     """The client area's position and size, and the frame's top-left corner by the extents the
-    window manager reports (mutter's frame window also holds invisible resize borders)."""
-    x, y, width, height = desktop.geometry(window)
-    extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
-    left, _, top, _ = map(int, re.findall(r"\d+", extents.split("=", 1)[1]))
-    return (width, height), (x - left, y - top), (x + width // 2, y - max(top // 2, 1))
+    window manager reports (mutter's frame window also holds invisible resize borders).
+
+    KWin may announce the frame's extents a moment before it has put the client inside its frame
+    (the client still at the screen's top, the frame above it), so the answer is read again until
+    the frame lies on the screen, for at most `settle` seconds; a frame that never does is
+    returned as it is, for the caller's check to report."""
+    deadline = time.monotonic() + settle
+    while True:
+        x, y, width, height = desktop.geometry(window)
+        extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
+        numbers = re.findall(r"\d+", extents.split("=", 1)[-1])
+        left, top = (int(numbers[0]), int(numbers[2])) if len(numbers) == 4 else (0, 0)
+        frame = (x - left, y - top)
+        if (len(numbers) == 4 and min(frame) >= 0) or time.monotonic() >= deadline:
+            return (width, height), frame, (x + width // 2, y - max(top // 2, 1))
+        time.sleep(0.05)
 
 
 def read_x11_window(app):
