@@ -28,13 +28,13 @@ bool isCharacterAccepted(const FieldEditor &editor, QChar c)
     return false;
 }
 
-bool isInsertionAccepted(const QString &remainingText, const QString &insertion)
+bool isInsertionAccepted(QStringView leftBefore, QStringView leftAfter, QStringView insertion)
 {
     if (insertion.isEmpty())
         return false;
     QStringView digits(insertion);
     if (digits.front() == kMinus) {
-        if (remainingText.startsWith(kMinus))
+        if ((leftBefore.isEmpty() ? leftAfter : leftBefore).startsWith(kMinus))
             return false;
         digits = digits.mid(1);
     }
@@ -46,12 +46,23 @@ QString FieldEditor::selectedText() const
     return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-EditorChange FieldEditor::finishChange(const State &before) const
+EditorChange FieldEditor::finishChange(const State &before)
 {
     EditorChange change;
-    change.textChanged = before.text != text_;
-    if (change.textChanged)
-        change.previousText = before.text;
+    if (keptHead_ != kUnchanged) {
+        // Only the characters between the kept ones can differ.
+        const qsizetype removed = before.text.size() - keptHead_ - keptTail_;
+        const qsizetype inserted = text_.size() - keptHead_ - keptTail_;
+        change.textChanged = QStringView(before.text).sliced(keptHead_, removed) !=
+                             QStringView(text_).sliced(keptHead_, inserted);
+        if (change.textChanged) {
+            change.previousText = before.text;
+            change.changeStart = keptHead_;
+            change.removedLength = removed;
+            change.insertedLength = inserted;
+        }
+        keptHead_ = keptTail_ = kUnchanged;
+    }
     change.caretMoved = before.caret != caret_;
     const bool hadSelection = before.caret != before.anchor;
     if (hadSelection != hasSelection()) {
@@ -61,6 +72,13 @@ EditorChange FieldEditor::finishChange(const State &before) const
                                   std::max(before.caret, before.anchor) != selectionEnd();
     }
     return change;
+}
+
+void FieldEditor::replaceText(QString text, qsizetype from, qsizetype to)
+{
+    keptHead_ = std::min(keptHead_, from);
+    keptTail_ = std::min(keptTail_, text_.size() - to);
+    text_ = std::move(text);
 }
 
 std::size_t FieldEditor::bytesOf(const UndoEntry &entry)
@@ -135,7 +153,8 @@ bool FieldEditor::acceptsDrop(qsizetype position, const QString &text, EditMode 
     // or (overwriting) over the character after it.
     const qsizetype from = std::clamp<qsizetype>(position, 0, text_.size());
     const qsizetype overwritten = mode == EditMode::Overwrite && from < text_.size() ? 1 : 0;
-    return !text.isEmpty() && isInsertionAccepted(QString(text_).remove(from, overwritten), text);
+    const QStringView now(text_);
+    return isInsertionAccepted(now.first(from), now.sliced(from + overwritten), text);
 }
 
 EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QString &text)
@@ -179,10 +198,18 @@ bool FieldEditor::insertAccepted(const QString &insertion, EditMode mode, bool r
     qsizetype to = selectionEnd();
     if (from == to && mode == EditMode::Overwrite && to < text_.size())
         ++to;
-    QString result = QString(text_).remove(from, to - from);
-    if (!isInsertionAccepted(result, insertion))
+    const QStringView now(text_);
+    if (!isInsertionAccepted(now.first(from), now.sliced(to), insertion))
         return false;
-    result.insert(from, insertion);
+    // In one pass (the text before stays, for the change to report); a text replaced whole
+    // shares the inserted one.
+    QString result;
+    if (from == 0 && to == text_.size()) {
+        result = insertion;
+    } else {
+        result.reserve(text_.size() - (to - from) + insertion.size());
+        result.append(now.first(from)).append(insertion).append(now.sliced(to));
+    }
     const bool recordDeletion = record && from < to;
     UndoEntry deletion;
     if (recordDeletion)
@@ -191,7 +218,7 @@ bool FieldEditor::insertAccepted(const QString &insertion, EditMode mode, bool r
         makeRoomForUndo(2);
     if (recordDeletion)
         addUndoEntry(std::move(deletion));
-    text_ = std::move(result);
+    replaceText(std::move(result), from, to);
     caret_ = anchor_ = from + insertion.size();
     if (record)
         addUndoEntry({UndoEntry::Kind::Inserted, from, insertion});
@@ -214,7 +241,7 @@ void FieldEditor::removeRange(qsizetype from, qsizetype to, bool record)
         makeRoomForUndo(1);
         addUndoEntry(std::move(deletion));
     }
-    text_ = std::move(result);
+    replaceText(std::move(result), from, to);
     caret_ = anchor_ = from;
 }
 
@@ -269,7 +296,7 @@ EditorChange FieldEditor::undo(EditMode mode)
     if (entry.kind == UndoEntry::Kind::Inserted) {
         if (QStringView(text_).mid(entry.position, entry.text.size()) == entry.text) {
             QString result = QString(text_).remove(entry.position, entry.text.size());
-            text_ = std::move(result);
+            replaceText(std::move(result), entry.position, entry.position + entry.text.size());
             caret_ = anchor_ = entry.position;
         }
     } else if (entry.position <= text_.size() && !wouldPrecedeNewMinus(entry, mode)) {
@@ -367,7 +394,7 @@ EditorChange FieldEditor::writeText(const QString &text)
 {
     const State before = state();
     if (text != text_) {
-        text_ = text;
+        replaceText(text, 0, text_.size());
         caret_ = anchor_ = 0;
     }
     return finishChange(before);
@@ -386,7 +413,7 @@ EditorChange FieldEditor::step(std::int32_t amount, core::FieldBounds bounds)
         result = bounds.min;
     const QString written = core::fieldNumberText(result);
     if (written != text_)
-        text_ = written;
+        replaceText(written, 0, text_.size());
     caret_ = anchor_ = selectionBegan <= text_.size() ? selectionBegan : 0;
     return finishChange(before);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct EditorChange {
     // The selected range changed. An empty selection is one and the same wherever the caret is.
     bool selectionChanged = false;
     QString previousText; // the text before the change, when it changed
+    // Where it changed: the `removedLength` characters of previousText from `changeStart` became
+    // the `insertedLength` characters of the text there, and all else stayed. The range may hold
+    // unchanged characters at its ends.
+    qsizetype changeStart = 0;
+    qsizetype removedLength = 0;
+    qsizetype insertedLength = 0;
 
     bool any() const { return textChanged || caretMoved || selectionChanged; }
 };
@@ -125,7 +132,10 @@ private:
     };
     State state() const { return {text_, caret_, anchor_}; }
     // Compares the state now with `before`: the one place where changes are worked out.
-    EditorChange finishChange(const State &before) const;
+    EditorChange finishChange(const State &before);
+    // Makes `text` the text: the text as it is with the characters from `from` to `to` replaced.
+    // Notes where, for finishChange.
+    void replaceText(QString text, qsizetype from, qsizetype to);
 
     void addUndoEntry(UndoEntry entry);
     void trimUndoHistory();
@@ -145,6 +155,11 @@ private:
     QString text_;
     qsizetype caret_ = 0;
     qsizetype anchor_ = 0;
+    // Since the last change was reported, the text has kept this many characters at its start
+    // and at its end (kUnchanged: it was not replaced).
+    static constexpr qsizetype kUnchanged = std::numeric_limits<qsizetype>::max();
+    qsizetype keptHead_ = kUnchanged;
+    qsizetype keptTail_ = kUnchanged;
     std::vector<UndoEntry> undo_;
     std::size_t undoBytes_ = 0; // what the entries of undo_ hold, by bytesOf()
     std::size_t undoLimit_ = kDefaultUndoLimit;
@@ -154,8 +169,8 @@ private:
 bool isCharacterAccepted(const FieldEditor &editor, QChar c);
 
 // The inserting rule for the text to insert, given the text left once the selection (or the
-// overwritten character) is gone: an optional leading "-" the text does not already begin with,
-// then ASCII digits only.
-bool isInsertionAccepted(const QString &remainingText, const QString &insertion);
+// overwritten character) is gone, as its part before the place of insertion and its part after:
+// an optional leading "-" the text left does not already begin with, then ASCII digits only.
+bool isInsertionAccepted(QStringView leftBefore, QStringView leftAfter, QStringView insertion);
 
 } // namespace field

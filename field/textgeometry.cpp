@@ -8,7 +8,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <cstring>
 
 namespace field {
 
@@ -27,38 +26,6 @@ std::int64_t toPixels(std::int64_t fixed)
 std::int64_t toFixed(qreal pixels)
 {
     return qRound64(pixels * 64);
-}
-
-// How many characters `a` and `b` share at their start, compared a page at a time.
-qsizetype commonPrefix(const QString &a, const QString &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const QChar *pa = a.constData();
-    const QChar *pb = b.constData();
-    if (pa == pb)
-        return n;
-    constexpr qsizetype kPage = 2048;
-    qsizetype i = 0;
-    while (i + kPage <= n && std::memcmp(pa + i, pb + i, kPage * sizeof(QChar)) == 0)
-        i += kPage;
-    while (i < n && pa[i] == pb[i])
-        ++i;
-    return i;
-}
-
-// How many characters, at most `limit`, `a` and `b` share at their end.
-qsizetype commonSuffix(const QString &a, const QString &b, qsizetype limit)
-{
-    const QChar *ea = a.constData() + a.size();
-    const QChar *eb = b.constData() + b.size();
-    constexpr qsizetype kPage = 2048;
-    qsizetype i = 0;
-    while (i + kPage <= limit &&
-           std::memcmp(ea - i - kPage, eb - i - kPage, kPage * sizeof(QChar)) == 0)
-        i += kPage;
-    while (i < limit && ea[-i - 1] == eb[-i - 1])
-        ++i;
-    return i;
 }
 
 // Whether a block may end before `position`: not inside a character's cluster (a surrogate pair,
@@ -105,37 +72,38 @@ void TextGeometry::setFont(const QFont &font)
     laidOut_.clear();
 }
 
-std::shared_ptr<const TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
+std::shared_ptr<TextGeometry::PlainGlyphs> TextGeometry::plainGlyphs(const QFont &font)
 {
     // The fields of a form share one font: the last one's glyphs are kept, until the application
     // ends (its fonts end with it; the holder itself is never destroyed, so that the end of the
     // application may come before or after the end of the program's statics).
-    static auto *const last = new std::shared_ptr<const PlainGlyphs>();
+    static auto *const last = new std::shared_ptr<PlainGlyphs>();
     if (*last && (*last)->font == font)
         return *last;
-    auto glyphs = std::make_shared<PlainGlyphs>();
-    glyphs->font = font;
-    glyphs->advance.fill(-1);
-    const QFontMetricsF metrics(font);
-    glyphs->reach = 64 * std::max<std::int64_t>(1, qCeil(metrics.maxWidth()));
+    auto glyphs = std::make_shared<PlainGlyphs>(font);
+    glyphs->reach = 64 * std::max<std::int64_t>(1, qCeil(glyphs->metrics.maxWidth()));
     glyphs->rawFont = QRawFont::fromFont(font);
-    if (glyphs->rawFont.isValid() && font.capitalization() == QFont::MixedCase) {
-        QString characters;
-        for (char16_t c = 0x20; c < 0x7f; ++c)
-            characters += QChar(c);
-        const QList<quint32> indexes = glyphs->rawFont.glyphIndexesForString(characters);
-        for (qsizetype i = 0; i < characters.size() && i < indexes.size(); ++i) {
-            if (indexes[i] == 0)
-                continue; // not in the font: laid out with its fallback
-            glyphs->glyph[i] = indexes[i];
-            glyphs->advance[i] =
-                std::int32_t(toFixed(metrics.horizontalAdvance(characters.mid(i, 1))));
-        }
-    }
+    const bool placeable = glyphs->rawFont.isValid() && font.capitalization() == QFont::MixedCase;
+    glyphs->advance.fill(placeable ? PlainGlyphs::kUnmeasured : -1);
     if (!*last) // first kept for this application
         qAddPostRoutine([] { last->reset(); });
     *last = glyphs;
     return glyphs;
+}
+
+// Measuring a character costs about as much as laying out a short text, so only the characters
+// that texts in this font hold are measured.
+void TextGeometry::PlainGlyphs::measure(char16_t c)
+{
+    const QString character(QChar{c});
+    const QList<quint32> indexes = rawFont.glyphIndexesForString(character);
+    const std::size_t i = c - 0x20;
+    if (indexes.isEmpty() || indexes.front() == 0) {
+        advance[i] = -1; // not in the font: laid out with its fallback
+        return;
+    }
+    glyph[i] = indexes.front();
+    advance[i] = std::int32_t(toFixed(metrics.horizontalAdvance(character)));
 }
 
 void TextGeometry::prepareFont() const
@@ -206,24 +174,23 @@ void TextGeometry::ensure(const QString &text) const
         measure(text);
 }
 
-void TextGeometry::textChanged(const QString &before, const QString &after)
+void TextGeometry::textChanged(const QString &after, qsizetype start, qsizetype removed,
+                               qsizetype inserted)
 {
     laidOut_.clear();
-    if (!measured_ || starts_.back() != before.size() || blocks_.empty()) {
+    const qsizetype beforeSize = after.size() - inserted + removed;
+    if (!measured_ || starts_.back() != beforeSize || blocks_.empty()) {
         measured_ = false; // measured whole on next use
         return;
     }
-    const qsizetype prefix = commonPrefix(before, after);
-    if (prefix == before.size() && prefix == after.size())
+    if (removed == 0 && inserted == 0)
         return;
-    const qsizetype suffix =
-        commonSuffix(before, after, std::min(before.size(), after.size()) - prefix);
     // From the block holding the character before the change to the one holding the character
     // after it: a block's cluster boundaries may move with its neighbour's text.
-    const std::size_t first = blockAt(std::max<qsizetype>(0, prefix - 1));
-    const std::size_t last = blockAt(before.size() - suffix);
+    const std::size_t first = blockAt(std::max<qsizetype>(0, start - 1));
+    const std::size_t last = blockAt(start + removed);
     const qsizetype from = starts_[first];
-    const qsizetype to = starts_[last + 1] + (after.size() - before.size());
+    const qsizetype to = starts_[last + 1] + (inserted - removed);
     std::vector<Block> fresh;
     measureRange(after, from, to, fresh);
     blocks_.erase(blocks_.begin() + std::ptrdiff_t(first),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QList>
 #include <QRawFont>
@@ -35,8 +36,9 @@ public:
 
     // Measures anew in `font` on next use.
     void setFont(const QFont &font);
-    // After an edit turned `before` into `after`: measures again only around what changed.
-    void textChanged(const QString &before, const QString &after);
+    // After an edit replaced `removed` characters from `start` by the `inserted` characters of
+    // `after` there: measures again only around them.
+    void textChanged(const QString &after, qsizetype start, qsizetype removed, qsizetype inserted);
 
     // From the text's start to before `position` (clamped to the text), in whole pixels as
     // drawn (rounded to the nearest).
@@ -58,16 +60,21 @@ private:
         bool plain = false;     // placed glyph by glyph
     };
     struct LaidOut; // a block laid out by QTextLayout
-    // The glyph and advance (1/64 pixels, -1: not placed glyph by glyph) of each printable
-    // ASCII character in a font, and its widest character's advance.
+    // The glyph and advance (1/64 pixels) of each printable ASCII character in a font, each
+    // measured when first met (kUnmeasured until then, -1: not placed glyph by glyph), and its
+    // widest character's advance.
     struct PlainGlyphs {
+        static constexpr std::int32_t kUnmeasured = -2;
+        explicit PlainGlyphs(const QFont &f) : font(f), metrics(f) {}
+        void measure(char16_t c);
         QFont font;
+        QFontMetricsF metrics;
         QRawFont rawFont;
         std::array<std::int32_t, 0x5f> advance{};
         std::array<quint32, 0x5f> glyph{};
         std::int64_t reach = 64;
     };
-    static std::shared_ptr<const PlainGlyphs> plainGlyphs(const QFont &font);
+    static std::shared_ptr<PlainGlyphs> plainGlyphs(const QFont &font);
 
     void prepareFont() const;
     void measure(const QString &text) const;
@@ -82,13 +89,17 @@ private:
     const LaidOut &laidOut(const QString &text, std::size_t block) const;
     bool isPlain(char16_t c) const
     {
-        return c >= 0x20 && c < 0x7f && plain_->advance[c - 0x20] >= 0;
+        if (c < 0x20 || c >= 0x7f)
+            return false;
+        if (plain_->advance[c - 0x20] == PlainGlyphs::kUnmeasured)
+            plain_->measure(c);
+        return plain_->advance[c - 0x20] >= 0;
     }
 
     QFont font_;
     mutable bool fontReady_ = false;
     mutable bool measured_ = false;
-    mutable std::shared_ptr<const PlainGlyphs> plain_; // of font_, shared by fields in one font
+    mutable std::shared_ptr<PlainGlyphs> plain_; // of font_, shared by fields in one font
     mutable std::vector<Block> blocks_;
     mutable std::vector<qsizetype> starts_; // each block's first position, then the length
     mutable std::vector<std::int64_t> xs_;  // each block's x, then the whole width

@@ -114,7 +114,8 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
     if (!change.any())
         return;
     if (change.textChanged)
-        geometry_.textChanged(change.previousText, editor_.text());
+        geometry_.textChanged(editor_.text(), change.changeStart, change.removedLength,
+                              change.insertedLength);
     ensureCaretVisible();
     update();
     if (QAccessible::isActive()) {
@@ -133,7 +134,12 @@ void TIntSpinEdit::finishChange(const field::EditorChange &change)
 void TIntSpinEdit::tellAssistiveTechnology(const field::EditorChange &change)
 {
     if (change.textChanged) {
-        QAccessibleTextUpdateEvent event(this, 0, change.previousText, editor_.text());
+        // Only what changed, where it changed: a screen reader reads the removed and inserted
+        // parts, and the whole texts of a long field would cross the bus on every key.
+        QAccessibleTextUpdateEvent event(
+            this, int(change.changeStart),
+            change.previousText.mid(change.changeStart, change.removedLength),
+            editor_.text().mid(change.changeStart, change.insertedLength));
         QAccessible::updateAccessibility(&event);
     }
     // Screen readers follow the caret and read out what becomes selected.

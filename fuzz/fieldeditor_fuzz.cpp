@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The field editor driven by any sequence of the user's operations and the field's own writes.
 // After each operation:
-//  - what the editor reports as changed (text, caret, selection) is what changed;
+//  - what the editor reports as changed (text, caret, selection) is what changed, and the range
+//    it reports the text changed in holds all that differs;
 //  - caret and anchor lie within the text;
 //  - an edit that is refused (it enters nothing in the history) changes nothing;
 //  - an accepted insertion (typed, pasted, dropped or replacing a range) gives the text with
@@ -135,6 +136,20 @@ QString describe(const Operation &o, const Snapshot &before, const FieldEditor &
         .arg(after.undoHistory().size());
 }
 
+// Whether the range the change reports holds all that differs between the two texts.
+bool holdsTheDifference(const EditorChange &change, const QString &before, const QString &after)
+{
+    const qsizetype start = change.changeStart;
+    const qsizetype removed = change.removedLength;
+    const qsizetype inserted = change.insertedLength;
+    if (start < 0 || removed < 0 || inserted < 0 || start + removed > before.size() ||
+        before.size() - removed + inserted != after.size())
+        return false;
+    const qsizetype tail = before.size() - start - removed;
+    return QStringView(before).first(start) == QStringView(after).first(start) &&
+           QStringView(before).last(tail) == QStringView(after).last(tail);
+}
+
 // What changed between two states, worked out here: the editor must report exactly this.
 bool reportsTheChange(const EditorChange &change, const Snapshot &before, const FieldEditor &e)
 {
@@ -146,7 +161,8 @@ bool reportsTheChange(const EditorChange &change, const Snapshot &before, const 
     const bool textChanged = before.text != e.text();
     return change.textChanged == textChanged && change.caretMoved == (before.caret != e.caret()) &&
            change.selectionChanged == selectionChanged &&
-           (!textChanged || change.previousText == before.text);
+           (!textChanged || (change.previousText == before.text &&
+                             holdsTheDifference(change, before.text, e.text())));
 }
 
 bool isKeyboardText(const QString &text)

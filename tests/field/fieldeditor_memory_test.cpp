@@ -93,7 +93,7 @@ TEST_P(OutOfMemory, LeavesTheFieldAsItWas)
     if (!GetParam().selection)
         editor.setCaret(250000);
     const FieldEditor before = editor;
-    failFrom = 512 * 1024; // any copy of the text fails
+    failFrom = 256 * 1024; // any text of a quarter of the field's or more fails
     EXPECT_THROW(GetParam().run(editor), std::bad_alloc);
     failFrom = 0;
     EXPECT_EQ(editor.text(), before.text());

@@ -41,10 +41,17 @@ bool setPlatformAccessibilityActive(bool active)
 }
 
 QList<QVariant> accessibleValues;
-QStringList accessibleCarets; // "focus", "caret N" and "selection A-B", in the order told
+QStringList accessibleCarets;      // "focus", "caret N" and "selection A-B", in the order told
+QStringList accessibleTextUpdates; // "at N: -removed +inserted"
 
 void recordValueChanges(QAccessibleEvent *event)
 {
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        accessibleTextUpdates << QStringLiteral("at %1: -%2 +%3")
+                                     .arg(update->changePosition())
+                                     .arg(update->textRemoved(), update->textInserted());
+    }
     if (event->type() == QAccessible::ValueChanged)
         accessibleValues << static_cast<QAccessibleValueChangeEvent *>(event)->value();
     if (event->type() == QAccessible::Focus)
@@ -111,6 +118,7 @@ private slots:
     void everyChangeRepaints();
     void stepTellsAccessibility();
     void caretAndSelectionTellAccessibility();
+    void textChangesTellOnlyWhatChanged();
     void focusIsToldBeforeWhatItSelects();
 };
 
@@ -320,6 +328,30 @@ void FieldFocusTest::caretAndSelectionTellAccessibility()
                           QStringLiteral("selection 1-2"), QStringLiteral("caret 3"),
                           QStringLiteral("selection 3-3"), QStringLiteral("selection 1-3"),
                           QStringLiteral("selection 2-3")}));
+}
+
+// A text change tells only what was removed and inserted where: a screen reader reads those
+// parts, and a long field's whole text must not cross the bus on every key.
+void FieldFocusTest::textChangesTellOnlyWhatChanged()
+{
+    if (!setPlatformAccessibilityActive(true))
+        QSKIP("the platform's accessibility cannot be switched on (needs Qt6::GuiPrivate)");
+    QAccessible::installUpdateHandler(recordValueChanges);
+    focusWith(QStringLiteral("1234"));
+    QTest::keyClick(field_, Qt::Key_Home);
+    QTest::keyClick(field_, Qt::Key_Right);
+    accessibleTextUpdates.clear();
+
+    QTest::keyClick(field_, Qt::Key_9);         // "19234"
+    QTest::keyClick(field_, Qt::Key_Backspace); // "1234"
+    QTest::keyClick(field_, Qt::Key_Delete);    // "134"
+    field_->select(1, 3);
+    QTest::keyClick(field_, Qt::Key_7); // "17"
+    setPlatformAccessibilityActive(false);
+
+    QCOMPARE(accessibleTextUpdates,
+             (QStringList{QStringLiteral("at 1: - +9"), QStringLiteral("at 1: -9 +"),
+                          QStringLiteral("at 1: -2 +"), QStringLiteral("at 1: -34 +7")}));
 }
 
 // A screen reader takes the first object it hears of as the focus: the field must be reported
