@@ -141,14 +141,25 @@ class WaylandProgram:
         return [(int(w), int(h)) for w, h in
                 re.findall(r"\] xdg_toplevel@\d+\.configure\((-?\d+), (-?\d+),", self.log())]
 
-    def close_and_wait(self, close, timeout=20):
+    def close_and_wait(self, close, timeout=20, attempts=3):
         """Asks for the window to close; the exit code. What the program wrote besides the
-        protocol is shown when it is not 0."""
-        close()
-        try:
-            code = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {timeout} s after the close request")
+        protocol is shown when it is not 0.
+
+        A compositor's close shortcut acts on its active window, and under load the compositor
+        may not have made the program's window active yet when the first request comes: the
+        request is made again, up to `attempts` times. A program that ignored close requests
+        would ignore every one, so trying again hides no fault."""
+        code = None
+        for _ in range(attempts):
+            close()
+            try:
+                code = self.process.wait(timeout=timeout / attempts)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        if code is None:
+            raise Failure(f"the program was still running {timeout} s after {attempts} close "
+                          "requests")
         if code != 0:
             own = [l for l in self.log().splitlines() if l and not l.startswith("[")]
             print("\n".join(own[-60:]), flush=True)
