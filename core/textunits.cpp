@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/textunits.h"
 
+#include <algorithm>
+
 #include <QTextBoundaryFinder>
 
 namespace core {
@@ -128,6 +130,14 @@ QString textUnitText(const QString &text, int offset, TextUnit unit, TextSide si
     *start = range ? int(range->start) : -1;
     *end = range ? int(range->end) : -1;
     return range ? text.mid(range->start, range->end - range->start) : QString();
+}
+
+QString textBetween(const QString &text, int start, int end)
+{
+    if (end < 0 || end > text.size())
+        end = int(text.size());
+    start = std::clamp(start, 0, end);
+    return text.mid(start, end - start);
 }
 
 } // namespace core

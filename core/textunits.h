@@ -49,4 +49,8 @@ std::optional<TextRange> textUnitRange(QStringView text, qsizetype offset, TextU
 QString textUnitText(const QString &text, int offset, TextUnit unit, TextSide side, int *start,
                      int *end);
 
+// The text from `start` to `end` as an accessibility interface reads it: an end below 0 or past
+// the text means the text's end, and the start is kept within 0..end.
+QString textBetween(const QString &text, int start, int end);
+
 } // namespace core

@@ -177,11 +177,7 @@ void TIntSpinEditAccessible::setCursorPosition(int position)
 
 QString TIntSpinEditAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = field()->text();
-    if (endOffset < 0 || endOffset > all.size())
-        endOffset = int(all.size());
-    startOffset = std::clamp(startOffset, 0, endOffset);
-    return all.mid(startOffset, endOffset - startOffset);
+    return core::textBetween(field()->text(), startOffset, endOffset);
 }
 
 int TIntSpinEditAccessible::characterCount() const

@@ -127,11 +127,7 @@ void TEditAccessible::setCursorPosition(int position)
 
 QString TEditAccessible::text(int startOffset, int endOffset) const
 {
-    const QString all = edit()->text();
-    if (endOffset < 0 || endOffset > all.size())
-        endOffset = int(all.size());
-    startOffset = std::clamp(startOffset, 0, endOffset);
-    return all.mid(startOffset, endOffset - startOffset);
+    return core::textBetween(edit()->text(), startOffset, endOffset);
 }
 
 int TEditAccessible::characterCount() const
