@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/tform.h"
 
+#include "platform/fixedframe.h"
 #include "platform/formscale.h"
 #include "platform/screenscale.h"
 #include "platform/tcontrols.h"
+#include "platform/x11windowmanager.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -196,14 +198,19 @@ void TForm::Loaded()
         label->lower();
     }
     if (property("BorderStyle").toString() == QLatin1String("bsSingle")) {
-        fixedSize_ = size();
-        setFixedSize(size());
-        // No maximise box: the window managers of X11 desktops maximise only windows they may
-        // resize, so a fixed window's maximise box would do nothing (see followWindowState for
-        // the title bars that show one anyway).
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                       Qt::WindowCloseButtonHint);
+        // The window managers of X11 desktops maximise only windows they may resize, and most
+        // show no maximise box for a fixed one; under one that shows the box anyway, the window
+        // lets itself be resized in steps no drag can take, so that the box works (fixedframe.h).
+        // Qt's own title bar on Wayland always has the box: see followWindowState.
+        fixedFrame_ =
+            platform::fixedFrame(size(), platform::drawsMaximiseBoxAlways(windowManagerName()));
+        holdSize();
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                Qt::WindowCloseButtonHint;
+        if (fixedFrame_->maximiseBox)
+            flags |= Qt::WindowMaximizeButtonHint;
+        setWindowFlags(flags);
     }
     if (const std::optional<QPoint> designed = designedPosition()) {
         // Qt's coordinates are screen pixels divided by its scale factor (see placeOnScreen).
@@ -223,6 +230,14 @@ std::optional<QPoint> TForm::designedPosition() const
 
 void TForm::setVisible(bool visible)
 {
+    if (visible && fixedFrame_ && !fixedFrame_->increment.isEmpty() && !windowHandle()) {
+        // Qt hands a new window the widget's minimum and maximum size, but neither its base size
+        // nor its size increment: the window is made here and given them before it is shown, so
+        // that the window manager never sees it resizable in steps of one pixel.
+        create();
+        windowHandle()->setBaseSize(baseSize());
+        windowHandle()->setSizeIncrement(sizeIncrement());
+    }
     QWidget::setVisible(visible);
     if (visible && !placed_) {
         placed_ = true;
@@ -236,9 +251,9 @@ void TForm::setVisible(bool visible)
 
 // A fixed window may still be maximised where the window system offers it: on a Wayland
 // compositor that draws no frames Qt draws the title bar, and its maximise button is always
-// there. Maximised (or full screen), the window takes the size it is given, its controls staying
-// where they are at the top left over the form's background; back in the normal state it takes
-// its fixed size again.
+// there; openbox maximises the window that lets it (fixedframe.h). Maximised (or full screen), the
+// window takes the size it is given, its controls staying where they are at the top left over the
+// form's background; back in the normal state it takes its fixed size again.
 void TForm::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
@@ -248,12 +263,12 @@ void TForm::changeEvent(QEvent *event)
 
 void TForm::followWindowState()
 {
-    if (fixedSize_.isEmpty())
+    if (!fixedFrame_)
         return;
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         letSizeGo();
     else
-        setFixedSize(fixedSize_);
+        holdSize();
 }
 
 // The size is let go as soon as maximising is asked for (Qt's title bar asks the window, not the
@@ -263,18 +278,36 @@ void TForm::followWindowState()
 // again (changeEvent), or at once if it never left it (the compositor refused).
 void TForm::followRequestedState(Qt::WindowState requested)
 {
-    if (fixedSize_.isEmpty())
+    if (!fixedFrame_)
         return;
     if (requested == Qt::WindowMaximized || requested == Qt::WindowFullScreen)
         letSizeGo();
     else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        setFixedSize(fixedSize_);
+        holdSize();
+}
+
+// Outside the maximised and full-screen states the window is at its designed size, or at a size
+// its window manager gave it within the frame's hints (openbox maximising it in one direction
+// only): its controls stay where they are either way.
+void TForm::holdSize()
+{
+    setMinimumSize(fixedFrame_->minimum);
+    setMaximumSize(fixedFrame_->maximum);
+    setBaseSize(fixedFrame_->base);
+    setSizeIncrement(fixedFrame_->increment);
 }
 
 void TForm::letSizeGo()
 {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setBaseSize(0, 0);
+    setSizeIncrement(0, 0);
+}
+
+QString TForm::windowManagerName() const
+{
+    return platform::x11WindowManagerName();
 }
 
 void TForm::placeOnScreen()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/fixedframe.h"
+
 #include <QFont>
 #include <QHash>
 #include <QWidget>
@@ -18,8 +20,9 @@
 //  - captions beneath the other controls;
 //  - a fixed client size (BorderStyle bsSingle) and the designed Left, Top screen position, in
 //    screen pixels at every scale;
-//  - a fixed window asks for no maximise box, and is maximised where the window system still
-//    offers it: it then takes the size it is given, its controls where they were.
+//  - a fixed window asks for a maximise box only where its window manager would draw a dead one
+//    otherwise (fixedframe.h), and is maximised wherever the window system offers it: it then
+//    takes the size it is given, its controls where they were.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ protected:
     explicit TForm(QWidget *parent = nullptr);
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The X11 window manager's name, which decides how a fixed frame is held (fixedframe.h);
+    // empty elsewhere. Read once, when the form is built.
+    virtual QString windowManagerName() const;
 
 private:
     // While a form is built, the application's font is the form's own (see TForm::event); the
@@ -68,12 +74,13 @@ private:
     void placeOnScreen();
     void followRequestedState(Qt::WindowState requested);
     void followWindowState();
+    void holdSize();
     void letSizeGo();
 
     bool placed_ = false;
-    // The client size of a fixed window (BorderStyle bsSingle), empty for a sizeable one; the
-    // window is held at it except while maximised or full screen.
-    QSize fixedSize_;
+    // How a fixed window (BorderStyle bsSingle) is held at its client size, none for a sizeable
+    // one; held except while maximised or full screen.
+    std::optional<platform::FixedFrame> fixedFrame_;
     bool followsRequests_ = false;
     // The face in use for each family name the description gives (see applyFontHeight).
     QHash<QString, QString> faces_;

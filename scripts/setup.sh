@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make pkg-config qt6-base-dev qt6-base-private-dev libgtest-dev libgmock-dev clang-format
+    # the X server's own interface (libxcb): the window manager's name
+    libxcb1-dev
     # benchmarks: Google Benchmark; the first-paint watcher (DAMAGE, X-Resource); callgrind
     libbenchmark-dev libxdamage-dev libxres-dev valgrind
     # the fuzz targets (libFuzzer comes with clang's runtime libraries)

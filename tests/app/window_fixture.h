@@ -44,9 +44,9 @@ inline void backtab()
 // calls showForm() from its init() and closeForm() from its cleanup().
 class WindowFixture {
 protected:
-    void showForm()
+    template <typename Form = TForm1> void showForm()
     {
-        form_ = TForm::Create<TForm1>();
+        form_ = TForm::Create<Form>();
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }

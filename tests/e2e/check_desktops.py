@@ -13,9 +13,12 @@ Rows:
   openbox         openbox on Xvfb
   mutter-x11      GNOME's window manager on Xvfb (mutter --x11)
   kwin-x11        KDE's window manager on Xvfb, with KDE's own frame (Breeze)
-  On X11 keys and clicks come from the X server (xdotool); the window asks for no maximise box,
-  and each window manager offers no maximise action (_NET_WM_ALLOWED_ACTIONS). The attempts: the
-  maximise request a taskbar sends (_NET_WM_STATE, wmctrl) and a double click on the title bar.
+  On X11 keys and clicks come from the X server (xdotool). mutter and KWin: the window asks for
+  no maximise box, and each offers no maximise action (_NET_WM_ALLOWED_ACTIONS); the attempts,
+  the maximise request a taskbar sends (_NET_WM_STATE, wmctrl) and a double click on the title
+  bar, leave it as it is. openbox, which draws a maximise box on every window: the box, a double
+  click on the title and a taskbar's request maximise it and restore it, while dragging the
+  frame's edge, corner or handle leaves it at its size.
   weston          weston nested in Xvfb, Qt drawing the title bar: keys through weston's
                   keyboard, results over AT-SPI; the title bar's maximise button is clicked and
                   the window fills the size weston gives it, then its restore button, a double
@@ -42,7 +45,7 @@ from desktop_sessions import (X11_WINDOW_MANAGERS, CompositorSession, WaylandPro
                               read_window, skipped, x11_desktop)
 from kelvarin_e2e import (CALCULATE_BUTTON, CLIENT_SIZE, FRAME_POSITION, LENGTH_FIELD, RESULT_BOX,
                           SKIP, THICKNESS_FIELD, WIDTH_FIELD, Failure, Kelvarin, check,
-                          check_equal, log, main)
+                          check_equal, log, main, poll)
 from wayland_session import WaylandKelvarin, WaylandSession
 
 EXPECTED = {"fields": ["100", "100", "100"], "result": "83,333.33 BF"}
@@ -80,7 +83,106 @@ def read_x11_window(app):
             "result": app.read_text(RESULT_BOX)}
 
 
+def check_held(desktop, app, size, frame, after):
+    """The window in its normal state at its designed size and place, its fields as they were."""
+    check(app.process.poll() is None, f"the program ended with {app.process.returncode}")
+    check("MAXIMIZED" not in desktop.prop(app.window, "_NET_WM_STATE"),
+          f"the window is maximised after {after}")
+    check_equal(x11_frame(desktop, app.window)[:2], (size, frame),
+                f"client size and frame position after {after}")
+    check_equal(read_x11_window(app), EXPECTED, f"the window after {after}")
+
+
+def frame_edges(desktop, window):
+    """The frame's left, top, right and bottom edges on the screen (right and bottom exclusive),
+    by the extents the window manager reports."""
+    x, y, width, height = desktop.geometry(window)
+    left, right, top, bottom = [int(n) for n in re.findall(r"\d+", desktop.prop(
+        window, "_NET_FRAME_EXTENTS").split("=", 1)[1])]
+    return x - left, y - top, x + width + right, y + height + bottom
+
+
+def check_maximised(desktop, app, after):
+    """The window fills the work area (its frame included), every control where it was: the
+    fields are read at their designed points of the client area."""
+    state = poll(f"the window maximised by {after}",
+                 lambda: (lambda s: "MAXIMIZED_VERT" in s and "MAXIMIZED_HORZ" in s and s)(
+                     desktop.prop(app.window, "_NET_WM_STATE")))
+    log(f"{after}: {state.strip()}")
+    area = [int(n) for n in re.findall(r"\d+", desktop.output(
+        ["xprop", "-root", "_NET_WORKAREA"]).split("=", 1)[1])][:4]
+    wanted = (area[0], area[1], area[0] + area[2], area[1] + area[3])
+    poll(f"the frame to fill the work area {wanted} after {after}",
+         lambda: frame_edges(desktop, app.window) == wanted)
+    check_equal(read_x11_window(app), EXPECTED, f"the window maximised by {after}")
+
+
+def restore(desktop, app, action, after):
+    action()
+    poll(f"the window restored by {after}",
+         lambda: "MAXIMIZED" not in desktop.prop(app.window, "_NET_WM_STATE"))
+
+
+def click_frame(desktop, point, count=1):
+    desktop.xdotool("mousemove", *point)
+    desktop.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
+
+
+def drag(desktop, start, by):
+    desktop.xdotool("mousemove", *start)
+    desktop.xdotool("mousedown", "1")
+    for step in (1, 2, 3):
+        desktop.xdotool("mousemove", start[0] + by[0] * step // 3, start[1] + by[1] * step // 3)
+        time.sleep(0.05)
+    desktop.xdotool("mouseup", "1")
+
+
+# openbox's title bar with Debian's default theme (Clearlooks) and button layout (NLIMC): the
+# maximise box's centre from the frame's top-right corner.
+OPENBOX_MAXIMISE_BOX = (-27, 10)
+
+
+def openbox_maximise(desktop, app, size, frame):
+    """openbox draws a maximise box on every window: here it works, while the frame's edges and
+    its bottom handle, dragged, leave the window as it is."""
+    def maximise_box():
+        _, top, right, _ = frame_edges(desktop, app.window)
+        return right + OPENBOX_MAXIMISE_BOX[0], top + OPENBOX_MAXIMISE_BOX[1]
+
+    def title():
+        left, top, right, _ = frame_edges(desktop, app.window)
+        return (left + right) // 2, top + OPENBOX_MAXIMISE_BOX[1]
+
+    left, top, right, bottom = frame_edges(desktop, app.window)
+    drag(desktop, (right - 1, (top + bottom) // 2), (120, 0))
+    drag(desktop, (right - 2, bottom - 2), (120, 90))
+    drag(desktop, ((left + right) // 2, bottom - 2), (0, 90))
+    time.sleep(0.3)  # the window manager's answer, if any
+    check_held(desktop, app, size, frame, "dragging the frame's edge, corner and handle")
+
+    click_frame(desktop, maximise_box())
+    check_maximised(desktop, app, "the maximise box")
+    restore(desktop, app, lambda: click_frame(desktop, maximise_box()), "the maximise box")
+    check_held(desktop, app, size, frame, "restoring by the maximise box")
+
+    click_frame(desktop, title(), count=2)
+    check_maximised(desktop, app, "a double click on the title")
+    restore(desktop, app, lambda: click_frame(desktop, title(), count=2), "a double click")
+    check_held(desktop, app, size, frame, "restoring by a double click on the title")
+
+    request = ["wmctrl", "-i", "-r", str(app.window), "-b"]
+    desktop.output(request + ["add,maximized_vert,maximized_horz"])
+    check_maximised(desktop, app, "a taskbar's request (_NET_WM_STATE)")
+    restore(desktop, app,
+            lambda: desktop.output(request + ["remove,maximized_vert,maximized_horz"]),
+            "a taskbar's request")
+    check_held(desktop, app, size, frame, "restoring by a taskbar's request")
+
+
 def row_x11(name, binary):
+    # Only openbox draws a maximise box on a window that asks for none; there the window asks
+    # for one, and gets maximised. The others show none and offer no maximise action.
+    maximisable = name == "openbox"
     with x11_desktop(name) as desktop:
         app = Kelvarin(desktop, binary)
         size, frame, title = x11_frame(desktop, app.window)
@@ -90,28 +192,30 @@ def row_x11(name, binary):
         allowed = desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS")
         log(allowed.strip())
         check("_NET_WM_ACTION_CLOSE" in allowed, "the window manager offers no close action")
-        check("MAXIMIZE" not in allowed, "a maximise action is offered to a fixed window")
+        if maximisable:
+            check("MAXIMIZE_HORZ" in allowed and "MAXIMIZE_VERT" in allowed,
+                  "openbox offers no maximise action for the box it draws")
+        else:
+            check("MAXIMIZE" not in allowed, "a maximise action is offered to a fixed window")
         motif = [int(v, 16) for v in re.findall(r"0x[0-9a-f]+", desktop.prop(app.window,
                                                                               "_MOTIF_WM_HINTS"))]
-        check(len(motif) == 5 and not motif[1] & 0x10 and not motif[2] & 0x40,
-              f"the window asks for a maximise function or box: _MOTIF_WM_HINTS {motif}")
+        check(len(motif) == 5 and bool(motif[1] & 0x10) == bool(motif[2] & 0x40) == maximisable,
+              f"the window's maximise function and box (_MOTIF_WM_HINTS {motif}): "
+              f"expected {'both' if maximisable else 'neither'}")
 
         app.activate()
         app.enter(100, 100, 100)
         app.click(CALCULATE_BUTTON)
         check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
 
-        desktop.output(["wmctrl", "-i", "-r", str(app.window), "-b",
-                        "add,maximized_vert,maximized_horz"])
-        desktop.xdotool("mousemove", *title)
-        desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.5)  # the window manager's answer, if any
-        check(app.process.poll() is None, f"the program ended with {app.process.returncode}")
-        check("MAXIMIZED" not in desktop.prop(app.window, "_NET_WM_STATE"),
-              "the window manager maximised the window")
-        check_equal(x11_frame(desktop, app.window)[:2], (size, frame),
-                    "client size and frame position after the maximise attempts")
-        check_equal(read_x11_window(app), EXPECTED, "the window after the maximise attempts")
+        if maximisable:
+            openbox_maximise(desktop, app, size, frame)
+        else:
+            desktop.output(["wmctrl", "-i", "-r", str(app.window), "-b",
+                            "add,maximized_vert,maximized_horz"])
+            click_frame(desktop, title, count=2)
+            time.sleep(0.5)  # the window manager's answer, if any
+            check_held(desktop, app, size, frame, "the maximise attempts")
 
         desktop.output(["wmctrl", "-i", "-c", str(app.window)])
         check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")

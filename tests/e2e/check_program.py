@@ -76,11 +76,25 @@ def check_placement(desktop, window, client_size):
     check_equal((width, height), client_size, "client area size")
     check_equal((x - left, y - top), (fx, fy), "frame position from _NET_FRAME_EXTENTS")
     check_equal((fx, fy), FRAME_POSITION, "frame top-left corner on the screen")
-    hints = desktop.prop(window, "WM_NORMAL_HINTS")
-    check(f"minimum size: {width} by {height}" in hints
-          and f"maximum size: {width} by {height}" in hints,
-          f"the window is not fixed at its size:\n{hints}")
+    check_frame_holds_size(desktop.prop(window, "WM_NORMAL_HINTS"), (width, height))
     return frame
+
+
+def check_frame_holds_size(hints, size):
+    """Under openbox, which draws a maximise box on every window, the window lets itself be
+    maximised (its maximum above its minimum) and resized only in steps that no drag can take:
+    sizes base + n x increment within the minimum and maximum, base = minimum = its size."""
+    def hint(name):
+        found = re.search(name + r": (\d+) by (\d+)", hints)
+        return (int(found[1]), int(found[2])) if found else None
+
+    minimum, maximum = hint("minimum size"), hint("maximum size")
+    base, increment = hint("base size"), hint("resize increment")
+    check(minimum == size and base == size and maximum and increment,
+          f"the window's size hints do not hold it at {size}:\n{hints}")
+    for low, high, step in zip(minimum, maximum, increment):
+        check(low < high, f"the window is fixed, and openbox would not maximise it:\n{hints}")
+        check(high - low < step, f"the frame can be dragged to a second size:\n{hints}")
 
 
 def scenario_window(binary, data_dir, artifacts):
