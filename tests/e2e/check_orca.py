@@ -16,6 +16,7 @@ rows:
 
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -81,7 +82,12 @@ class Orca:
         try:
             return poll(f"Orca to say {text!r}", said, timeout=timeout)
         except Failure:
-            raise Failure(f"Orca did not say {text!r}; it said: {self.utterances()[since:]}")
+            # Orca's whole log (the events it got, what it made of them) kept for a look.
+            kept = os.path.abspath(os.path.join("artifacts", "orca-debug-failed.log"))
+            os.makedirs(os.path.dirname(kept), exist_ok=True)
+            shutil.copyfile(self.log_path, kept)
+            raise Failure(f"Orca did not say {text!r}; it said: {self.utterances()[since:]} "
+                          f"(Orca's log: {kept})")
 
     def stop(self):
         self.process.terminate()
