@@ -3,7 +3,7 @@
 runs: GNOME's mutter and KDE's KWin, each on X11 (on Xvfb) and as a Wayland compositor, beside
 openbox and weston.
 
-X11 sessions are kelvarin_e2e.Desktop with another window manager. Wayland sessions run the
+X11 sessions are x11_desktop.Desktop with another window manager. Wayland sessions run the
 compositor on a private runtime folder with its own session bus and accessibility bus; the
 program logs its side of the Wayland protocol (WAYLAND_DEBUG) to its standard error, which is
 where its window's configured sizes and states are read from, whatever the compositor.
