@@ -17,8 +17,9 @@ Rows:
   no maximise box, and each offers no maximise action (_NET_WM_ALLOWED_ACTIONS); the attempts,
   the maximise request a taskbar sends (_NET_WM_STATE, wmctrl) and a double click on the title
   bar, leave it as it is. openbox, which draws a maximise box on every window: the box, a double
-  click on the title and a taskbar's request maximise it and restore it, while dragging the
-  frame's edge, corner or handle leaves it at its size.
+  click on the title and a taskbar's request maximise it and restore it (the middle button on
+  the box its height only), while dragging the frame's edge, corner or handle leaves it at its
+  size.
   weston          weston nested in Xvfb, Qt drawing the title bar: keys through weston's
                   keyboard, results over AT-SPI; the title bar's maximise button is clicked and
                   the window fills the size weston gives it, then its restore button, a double
@@ -123,9 +124,9 @@ def restore(desktop, app, action, after):
          lambda: "MAXIMIZED" not in desktop.prop(app.window, "_NET_WM_STATE"))
 
 
-def click_frame(desktop, point, count=1):
+def click_frame(desktop, point, count=1, button=1):
     desktop.xdotool("mousemove", *point)
-    desktop.xdotool("click", "--repeat", str(count), "--delay", "80", "1")
+    desktop.xdotool("click", "--repeat", str(count), "--delay", "80", str(button))
 
 
 def drag(desktop, start, by):
@@ -164,6 +165,18 @@ def openbox_maximise(desktop, app, size, frame):
     check_maximised(desktop, app, "the maximise box")
     restore(desktop, app, lambda: click_frame(desktop, maximise_box()), "the maximise box")
     check_held(desktop, app, size, frame, "restoring by the maximise box")
+
+    # The middle button maximises the height only: the window is then in its normal state at
+    # a size openbox gave it, every control where it was.
+    click_frame(desktop, maximise_box(), button=2)
+    poll("the window maximised in height",
+         lambda: desktop.prop(app.window, "_NET_WM_STATE").strip().endswith("MAXIMIZED_VERT"))
+    poll("the client area as wide as designed and taller",
+         lambda: (lambda g: g[2] == size[0] and g[3] > size[1])(desktop.geometry(app.window)))
+    check_equal(read_x11_window(app), EXPECTED, "the window maximised in height")
+    restore(desktop, app, lambda: click_frame(desktop, maximise_box(), button=2),
+            "the middle button on the maximise box")
+    check_held(desktop, app, size, frame, "restoring the height")
 
     click_frame(desktop, title(), count=2)
     check_maximised(desktop, app, "a double click on the title")
