@@ -4,8 +4,6 @@
 #include "field/tintspinedit.h"
 #include "field/tintspinedit_internal.h"
 
-#include "core/textunits.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,25 +22,10 @@ template <typename Edit> void guarded(Edit &&edit)
     }
 }
 
-// Qt's boundary types as units of a one-line text; a word or sentence runs from its start.
-core::TextUnit textUnitOf(QAccessible::TextBoundaryType boundary)
-{
-    switch (boundary) {
-    case QAccessible::CharBoundary:
-        return core::TextUnit::Character;
-    case QAccessible::WordBoundary:
-        return core::TextUnit::WordStart;
-    case QAccessible::SentenceBoundary:
-        return core::TextUnit::SentenceStart;
-    default: // a line, a paragraph, the whole text: one line
-        return core::TextUnit::Line;
-    }
-}
-
 } // namespace
 
 TIntSpinEditAccessible::TIntSpinEditAccessible(TIntSpinEdit *field)
-    : QAccessibleWidget(field, QAccessible::SpinBox)
+    : OneLineTextAccessible(field, QAccessible::SpinBox)
 {
 }
 
@@ -175,66 +158,21 @@ void TIntSpinEditAccessible::setCursorPosition(int position)
     guarded([&] { field()->select(position, position); });
 }
 
-QString TIntSpinEditAccessible::text(int startOffset, int endOffset) const
-{
-    return core::textBetween(field()->text(), startOffset, endOffset);
-}
-
-int TIntSpinEditAccessible::characterCount() const
-{
-    return int(field()->text().size());
-}
-
-QRect TIntSpinEditAccessible::characterRect(int offset) const
-{
-    if (offset < 0 || offset > characterCount()) // at the end: the caret's column
-        return QRect();
-    const QRect local = field()->characterRect(offset);
-    return QRect(field()->mapToGlobal(local.topLeft()), local.size());
-}
-
-int TIntSpinEditAccessible::offsetAtPoint(const QPoint &point) const
-{
-    // Any point on the screen, or far off it: only one on the field is a position in its text.
-    const QPoint origin = field()->mapToGlobal(QPoint(0, 0));
-    const qint64 x = qint64(point.x()) - origin.x();
-    const qint64 y = qint64(point.y()) - origin.y();
-    if (x < 0 || y < 0 || x >= field()->width() || y >= field()->height())
-        return -1;
-    return int(field()->positionAt(int(x)));
-}
-
 void TIntSpinEditAccessible::scrollToSubstring(int, int) {}
 
-QString TIntSpinEditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+QString TIntSpinEditAccessible::lineText() const
 {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    Q_UNUSED(offset);
-    return QString();
+    return field()->text();
 }
 
-QString TIntSpinEditAccessible::textBeforeOffset(int offset,
-                                                 QAccessible::TextBoundaryType boundaryType,
-                                                 int *startOffset, int *endOffset) const
+QRect TIntSpinEditAccessible::localCharacterRect(int offset) const
 {
-    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
-                              core::TextSide::Before, startOffset, endOffset);
+    return field()->characterRect(offset);
 }
 
-QString TIntSpinEditAccessible::textAfterOffset(int offset,
-                                                QAccessible::TextBoundaryType boundaryType,
-                                                int *startOffset, int *endOffset) const
+int TIntSpinEditAccessible::positionAt(const QPoint &local) const
 {
-    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType),
-                              core::TextSide::After, startOffset, endOffset);
-}
-
-QString TIntSpinEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int *startOffset, int *endOffset) const
-{
-    return core::textUnitText(field()->text(), offset, textUnitOf(boundaryType), core::TextSide::At,
-                              startOffset, endOffset);
+    return int(field()->positionAt(local.x()));
 }
 
 void TIntSpinEditAccessible::deleteText(int startOffset, int endOffset)

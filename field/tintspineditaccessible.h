@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QAccessibleWidget>
+#include "field/onelinetextaccessible.h"
 
 class TIntSpinEdit;
 
@@ -11,10 +11,7 @@ class TIntSpinEdit;
 // answers in time bounded by the text's length, whatever its arguments: offsets outside the
 // text are clamped or refused, and a value is brought within the field's bounds and committed
 // as the user's own commit would be.
-class TIntSpinEditAccessible : public QAccessibleWidget,
-                               public QAccessibleValueInterface,
-                               public QAccessibleTextInterface,
-                               public QAccessibleEditableTextInterface {
+class TIntSpinEditAccessible : public OneLineTextAccessible, public QAccessibleValueInterface {
 public:
     explicit TIntSpinEditAccessible(TIntSpinEdit *field);
 
@@ -22,6 +19,7 @@ public:
     static void install();
 
     void *interface_cast(QAccessible::InterfaceType type) override;
+    using OneLineTextAccessible::text;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
@@ -40,23 +38,17 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int *startOffset, int *endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int *startOffset, int *endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override;
 
     // editable text
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+protected:
+    QString lineText() const override;
+    QRect localCharacterRect(int offset) const override;
+    int positionAt(const QPoint &local) const override;
 
 private:
     TIntSpinEdit *field() const;

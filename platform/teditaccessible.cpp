@@ -1,31 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/teditaccessible.h"
 
-#include "core/textunits.h"
 #include "platform/tcontrols.h"
 
 #include <algorithm>
 
-namespace {
-
-// Qt's boundary types as units of a one-line text; a word or sentence runs from its start.
-core::TextUnit textUnitOf(QAccessible::TextBoundaryType boundary)
-{
-    switch (boundary) {
-    case QAccessible::CharBoundary:
-        return core::TextUnit::Character;
-    case QAccessible::WordBoundary:
-        return core::TextUnit::WordStart;
-    case QAccessible::SentenceBoundary:
-        return core::TextUnit::SentenceStart;
-    default: // a line, a paragraph, the whole text: one line
-        return core::TextUnit::Line;
-    }
-}
-
-} // namespace
-
-TEditAccessible::TEditAccessible(TEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+TEditAccessible::TEditAccessible(TEdit *edit)
+    : OneLineTextAccessible(edit, QAccessible::EditableText)
 {
     addControllingSignal(QStringLiteral("textChanged(const QString&)"));
     addControllingSignal(QStringLiteral("returnPressed()"));
@@ -45,11 +26,6 @@ void TEditAccessible::install()
 TEdit *TEditAccessible::edit() const
 {
     return static_cast<TEdit *>(widget());
-}
-
-int TEditAccessible::bounded(int offset) const
-{
-    return std::clamp(offset, 0, characterCount());
 }
 
 void *TEditAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -125,68 +101,25 @@ void TEditAccessible::setCursorPosition(int position)
     edit()->setCursorPosition(bounded(position));
 }
 
-QString TEditAccessible::text(int startOffset, int endOffset) const
-{
-    return core::textBetween(edit()->text(), startOffset, endOffset);
-}
-
-int TEditAccessible::characterCount() const
-{
-    return int(edit()->text().size());
-}
-
-QRect TEditAccessible::characterRect(int offset) const
-{
-    if (offset < 0 || offset > characterCount()) // at the end: the caret's column
-        return QRect();
-    const QRect local = edit()->characterRect(offset);
-    return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
-}
-
-int TEditAccessible::offsetAtPoint(const QPoint &point) const
-{
-    // Any point on the screen, or far off it: only one on the box is a position in its text.
-    const QPoint origin = edit()->mapToGlobal(QPoint(0, 0));
-    const qint64 x = qint64(point.x()) - origin.x();
-    const qint64 y = qint64(point.y()) - origin.y();
-    if (x < 0 || y < 0 || x >= edit()->width() || y >= edit()->height())
-        return -1;
-    return edit()->cursorPositionAt(QPoint(int(x), int(y)));
-}
-
 void TEditAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
     edit()->setCursorPosition(bounded(endIndex));
     edit()->setCursorPosition(bounded(startIndex));
 }
 
-QString TEditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+QString TEditAccessible::lineText() const
 {
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return QString();
+    return edit()->text();
 }
 
-QString TEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                          int *startOffset, int *endOffset) const
+QRect TEditAccessible::localCharacterRect(int offset) const
 {
-    return core::textUnitText(edit()->text(), offset, textUnitOf(boundaryType),
-                              core::TextSide::Before, startOffset, endOffset);
+    return edit()->characterRect(offset);
 }
 
-QString TEditAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int *startOffset, int *endOffset) const
+int TEditAccessible::positionAt(const QPoint &local) const
 {
-    return core::textUnitText(edit()->text(), offset, textUnitOf(boundaryType),
-                              core::TextSide::After, startOffset, endOffset);
-}
-
-QString TEditAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                      int *startOffset, int *endOffset) const
-{
-    return core::textUnitText(edit()->text(), offset, textUnitOf(boundaryType), core::TextSide::At,
-                              startOffset, endOffset);
+    return edit()->cursorPositionAt(local);
 }
 
 void TEditAccessible::deleteText(int startOffset, int endOffset)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QAccessibleWidget>
+#include "field/onelinetextaccessible.h"
 
 class TEdit;
 
@@ -9,9 +9,7 @@ class TEdit;
 // own interface for line edits reads words and sentences by a loop that never ends at the end of
 // the text; this one reads them by core/textunits. Every call answers in time bounded by the
 // text's length, whatever its arguments: offsets outside the text are clamped or refused.
-class TEditAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface {
+class TEditAccessible : public OneLineTextAccessible {
 public:
     explicit TEditAccessible(TEdit *edit);
 
@@ -19,6 +17,7 @@ public:
     static void install();
 
     void *interface_cast(QAccessible::InterfaceType type) override;
+    using OneLineTextAccessible::text;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
@@ -30,25 +29,18 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                             int *startOffset, int *endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                            int *startOffset, int *endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override;
 
     // editable text
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
+protected:
+    QString lineText() const override;
+    QRect localCharacterRect(int offset) const override;
+    int positionAt(const QPoint &local) const override;
+
 private:
     TEdit *edit() const;
-    int bounded(int offset) const; // within 0..the text's length
 };
