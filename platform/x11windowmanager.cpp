@@ -19,35 +19,28 @@ struct FreeReply {
 };
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-// A property's value, its error (a window that is gone) taken here rather than left to Qt's
-// event handling, which would report it.
-ReplyPtr<xcb_get_property_reply_t> property(xcb_connection_t *connection, xcb_window_t window,
-                                            xcb_atom_t name, xcb_atom_t type, uint32_t words)
+// xcb frees the error a request with a reply ends in (a window that is gone, say) when it is not
+// asked for it; none reaches Qt's event handling.
+ReplyPtr<xcb_get_property_reply_t> reply(xcb_connection_t *connection,
+                                         xcb_get_property_cookie_t cookie)
 {
-    xcb_generic_error_t *error = nullptr;
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, window, name, type, 0, words), &error));
-    std::free(error);
-    return reply;
+    return ReplyPtr<xcb_get_property_reply_t>(xcb_get_property_reply(connection, cookie, nullptr));
 }
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_connection_t *connection,
+                                        xcb_intern_atom_cookie_t cookie)
 {
-    xcb_generic_error_t *error = nullptr;
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, uint16_t(std::strlen(name)), name), &error));
-    std::free(error);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    return ReplyPtr<xcb_intern_atom_reply_t>(xcb_intern_atom_reply(connection, cookie, nullptr));
 }
 
-// The window a window's _NET_SUPPORTING_WM_CHECK names, or none.
-xcb_window_t checkWindow(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t check)
+// The window that a _NET_SUPPORTING_WM_CHECK property names, or none.
+xcb_window_t checkWindow(const xcb_get_property_reply_t *property)
 {
-    const auto reply = property(connection, window, check, XCB_ATOM_WINDOW, 1);
-    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t))
+    if (!property || property->type != XCB_ATOM_WINDOW || property->format != 32 ||
+        xcb_get_property_value_length(property) != sizeof(xcb_window_t))
         return XCB_WINDOW_NONE;
-    return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    return *static_cast<const xcb_window_t *>(
+        xcb_get_property_value(const_cast<xcb_get_property_reply_t *>(property)));
 }
 
 } // namespace
@@ -60,22 +53,38 @@ QString x11WindowManagerName()
     if (!connection || xcb_connection_has_error(connection))
         return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const xcb_atom_t name = atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
-    if (!screen || check == XCB_ATOM_NONE || name == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+    if (!screen)
+        return {};
+    // Requests that do not wait for each other's answers go out together: three round trips.
+    const char *const names[] = {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"};
+    xcb_intern_atom_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        cookies[i] = xcb_intern_atom(connection, true, uint16_t(std::strlen(names[i])), names[i]);
+    xcb_atom_t atoms[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto atom = reply(connection, cookies[i]);
+        atoms[i] = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    const auto [check, name, utf8] = atoms;
+    if (check == XCB_ATOM_NONE || name == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return {};
+    const xcb_window_t manager =
+        checkWindow(reply(connection, xcb_get_property(connection, false, screen->root, check,
+                                                       XCB_ATOM_WINDOW, 0, 1))
+                        .get());
+    if (manager == XCB_WINDOW_NONE)
         return {};
     // The window must name itself as well: a window manager that has gone leaves the root's
     // property behind, naming a window that no longer exists or that is some other program's.
-    const xcb_window_t manager = checkWindow(connection, screen->root, check);
-    if (manager == XCB_WINDOW_NONE || checkWindow(connection, manager, check) != manager)
-        return {};
     // A name is a few words; 64 words of four bytes are read at most.
-    const auto reply = property(connection, manager, name, utf8, 64);
-    if (!reply || reply->type != utf8 || reply->format != 8)
+    const auto itself = xcb_get_property(connection, false, manager, check, XCB_ATOM_WINDOW, 0, 1);
+    const auto named = xcb_get_property(connection, false, manager, name, utf8, 0, 64);
+    const bool namesItself = checkWindow(reply(connection, itself).get()) == manager;
+    const auto value = reply(connection, named);
+    if (!namesItself || !value || value->type != utf8 || value->format != 8)
         return {};
-    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                             xcb_get_property_value_length(reply.get()));
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(value.get())),
+                             xcb_get_property_value_length(value.get()));
 }
 
 } // namespace platform
