@@ -11,10 +11,11 @@ namespace platform {
 // can really do so.
 //
 // Most window managers hide the maximise box of a window whose size hints fix its size, and
-// offer no maximise action for it. openbox draws the box anyway (in its place before the
-// minimise box, which it never hides) and leaves it dead. There the window asks for a size the
-// window manager may change, in steps too large for any drag or key to take one: the frame still
-// cannot resize the window, while maximising (which ignores the steps) fills the work area.
+// offer no maximise action for it. openbox draws the box anyway, dead (it keeps a button in its
+// place while one between it and the title is shown: the minimise box, which it never hides).
+// There the window asks for a size the window manager may change, in steps too large for any
+// drag or key to take one: the frame still cannot resize the window, while maximising (which
+// ignores the steps) fills the work area.
 struct FixedFrame {
     QSize minimum;
     QSize maximum;
@@ -23,8 +24,6 @@ struct FixedFrame {
     QSize base;
     QSize increment;
     bool maximiseBox = false;
-
-    friend bool operator==(const FixedFrame &, const FixedFrame &) = default;
 };
 
 // The step between the sizes a maximisable fixed window lets its frame give it, in Qt's pixels.
