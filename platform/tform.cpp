@@ -211,6 +211,8 @@ void TForm::Loaded()
         if (fixedFrame_->maximiseBox)
             flags |= Qt::WindowMaximizeButtonHint;
         setWindowFlags(flags);
+        connect(new platform::X11WindowManagerWatch(this),
+                &platform::X11WindowManagerWatch::changed, this, &TForm::followWindowManager);
     }
     if (const std::optional<QPoint> designed = designedPosition()) {
         // Qt's coordinates are screen pixels divided by its scale factor (see placeOnScreen).
@@ -308,6 +310,19 @@ void TForm::letSizeGo()
 QString TForm::windowManagerName() const
 {
     return platform::x11WindowManagerName();
+}
+
+// Another window manager has claimed the screen (or none has): the size hints follow it, so that
+// openbox, replacing another one, gets a window it may maximise, and the others a fixed one. The
+// window's Motif hints stay as they were: none of these decides its maximise box by them.
+void TForm::followWindowManager()
+{
+    const platform::FixedFrame frame = platform::fixedFrame(
+        fixedFrame_->minimum, platform::drawsMaximiseBoxAlways(windowManagerName()));
+    if (frame.maximiseBox == fixedFrame_->maximiseBox)
+        return;
+    fixedFrame_ = frame;
+    followWindowState();
 }
 
 void TForm::placeOnScreen()

@@ -46,7 +46,7 @@ protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     // The X11 window manager's name, which decides how a fixed frame is held (fixedframe.h);
-    // empty elsewhere. Read once, when the form is built.
+    // empty elsewhere. Read when the form is built, and again when another one claims the screen.
     virtual QString windowManagerName() const;
 
 private:
@@ -76,6 +76,7 @@ private:
     void followWindowState();
     void holdSize();
     void letSizeGo();
+    void followWindowManager();
 
     bool placed_ = false;
     // How a fixed window (BorderStyle bsSingle) is held at its client size, none for a sizeable

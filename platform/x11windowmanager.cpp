@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/x11windowmanager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -43,14 +45,20 @@ xcb_window_t checkWindow(const xcb_get_property_reply_t *property)
         xcb_get_property_value(const_cast<xcb_get_property_reply_t *>(property)));
 }
 
-} // namespace
-
-QString x11WindowManagerName()
+xcb_connection_t *x11Connection()
 {
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || xcb_connection_has_error(connection))
+    return connection && !xcb_connection_has_error(connection) ? connection : nullptr;
+}
+
+} // namespace
+
+QString x11WindowManagerName()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return {};
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
@@ -85,6 +93,50 @@ QString x11WindowManagerName()
         return {};
     return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(value.get())),
                              xcb_get_property_value_length(value.get()));
+}
+
+X11WindowManagerWatch::X11WindowManagerWatch(QObject *parent) : QObject(parent)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    const auto atom =
+        reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name));
+    if (!screen || !atom)
+        return;
+    root_ = screen->root;
+    claim_ = atom->atom;
+    // Qt's own screen handling already asks for the root window's property changes; asking
+    // again adds the mask to what this client listens to there, and keeps what Qt asked for.
+    const auto attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, root_), nullptr);
+    const uint32_t mask =
+        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::free(attributes);
+    xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WindowManagerWatch::~X11WindowManagerWatch()
+{
+    if (root_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11WindowManagerWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+    if (notify->window == root_ && notify->atom == claim_)
+        QTimer::singleShot(0, this, &X11WindowManagerWatch::changed);
+    return false; // Qt sees every event as before
 }
 
 } // namespace platform

@@ -20,6 +20,10 @@ Rows:
   click on the title and a taskbar's request maximise it and restore it (the middle button on
   the box its height only), while dragging the frame's edge, corner or handle leaves it at its
   size.
+  openbox-replacing-mutter
+                  the program started under mutter --x11, then `openbox --replace` (openbox's
+                  maximise box, double click, drags, as above), then mutter again: the frame
+                  follows each window manager as it claims the screen
   weston          weston nested in Xvfb, Qt drawing the title bar: keys through weston's
                   keyboard, results over AT-SPI; the title bar's maximise button is clicked and
                   the window fills the size weston gives it, then its restore button, a double
@@ -234,6 +238,57 @@ def row_x11(name, binary):
         check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
 
 
+def row_replaced(binary):
+    """The program started under mutter, then openbox replacing mutter (`openbox --replace`), then
+    mutter taking over again: the frame follows each window manager as it claims the screen."""
+    with x11_desktop("mutter-x11") as desktop:
+        app = Kelvarin(desktop, binary)
+        check("MAXIMIZE" not in desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS"),
+              "mutter offers a maximise action to a fixed window")
+        app.activate()
+        app.enter(100, 100, 100)
+        app.click(CALCULATE_BUTTON)
+        check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
+
+        desktop.spawn(["openbox", "--replace"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL)
+        poll("openbox to offer the maximise action for its box",
+             lambda: "MAXIMIZE_HORZ" in desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS"))
+        size, frame, _ = x11_frame(desktop, app.window)
+        log(f"under openbox: client {size}, frame at {frame}")
+        check_equal(size, CLIENT_SIZE, "client area size under openbox")
+        openbox_maximise(desktop, app, size, frame)
+
+        desktop.spawn(["mutter", "--x11", "--replace", "--sm-disable"],
+                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        poll("the fixed frame again under mutter", lambda: re.search(
+            r"maximum size: 325 by 188", desktop.prop(app.window, "WM_NORMAL_HINTS")))
+        poll("mutter to offer no maximise action", lambda: (lambda allowed: (
+            "_NET_WM_ACTION_CLOSE" in allowed and "MAXIMIZE" not in allowed))(
+                desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS")))
+        # The keyboard focus given straight, not asked of mutter: openbox, leaving, deletes the
+        # root window's list of supported hints after mutter has set it, and xdotool then
+        # refuses to ask for an activation.
+        def focused():
+            desktop.output(["xdotool", "windowfocus", str(app.window)], check_status=False)
+            return desktop.output(["xdotool", "getwindowfocus"],
+                                  check_status=False).strip() == str(app.window)
+
+        poll("the keyboard focus on the window", focused)
+
+        def settled():  # mutter has framed the window and stopped moving it
+            before = desktop.geometry(app.window)
+            time.sleep(0.3)
+            return ("=" in desktop.prop(app.window, "_NET_FRAME_EXTENTS")
+                    and desktop.geometry(app.window) == before)
+
+        poll("mutter to have framed the window", settled)
+        check_equal(read_x11_window(app), EXPECTED, "the window after the window managers changed")
+
+        desktop.output(["wmctrl", "-i", "-c", str(app.window)])
+        check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
+
+
 # -- weston -------------------------------------------------------------------------------------
 
 def locate_surface(session):
@@ -407,7 +462,8 @@ def poll_window(session, python, expected, what):
         check_equal({k: shown.get(k) for k in expected}, expected, what)
 
 
-ROWS = list(X11_WINDOW_MANAGERS) + ["weston", "mutter-wayland", "kwin-wayland"]
+ROWS = list(X11_WINDOW_MANAGERS) + ["openbox-replacing-mutter", "weston", "mutter-wayland",
+                                    "kwin-wayland"]
 
 
 def run():
@@ -415,9 +471,12 @@ def run():
         print(__doc__, file=sys.stderr)
         return 2
     binary, python, row = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    if skipped(row):
+    if any(skipped(needed) for needed in
+           (["openbox", "mutter-x11"] if row == "openbox-replacing-mutter" else [row])):
         return SKIP
-    if row in X11_WINDOW_MANAGERS:
+    if row == "openbox-replacing-mutter":
+        row_replaced(binary)
+    elif row in X11_WINDOW_MANAGERS:
         row_x11(row, binary)
     elif row == "weston":
         row_weston(binary, python)
