@@ -140,10 +140,7 @@ EditorChange FieldEditor::dropText(qsizetype position, const QString &text, Edit
     const State before = state();
     placeCaret(position, false);
     // A refused drop, or one short of memory, leaves the field as it was.
-    if (!keepingSelectionOnFailure(before, [&] { return insertAccepted(text, mode, true); })) {
-        caret_ = before.caret;
-        anchor_ = before.anchor;
-    }
+    selectionBackUnlessDone(before, [&] { return insertAccepted(text, mode, true); });
     return finishChange(before);
 }
 
@@ -161,23 +158,23 @@ EditorChange FieldEditor::replaceRange(qsizetype start, qsizetype end, const QSt
 {
     const State before = state();
     placeSelection(start, end);
-    const bool done = keepingSelectionOnFailure(before, [&] {
+    selectionBackUnlessDone(before, [&] {
         return text.isEmpty() ? removeSelection() : insertAccepted(text, EditMode::Insert, true);
     });
-    if (!done) {
-        caret_ = before.caret;
-        anchor_ = before.anchor;
-    }
     return finishChange(before);
 }
 
-template <typename Edit> bool FieldEditor::keepingSelectionOnFailure(const State &before, Edit edit)
+template <typename Edit> void FieldEditor::selectionBackUnlessDone(const State &before, Edit edit)
 {
-    try {
-        return edit();
-    } catch (...) {
+    const auto putBack = [&] {
         caret_ = before.caret;
         anchor_ = before.anchor;
+    };
+    try {
+        if (!edit())
+            putBack();
+    } catch (...) {
+        putBack();
         throw;
     }
 }
@@ -301,11 +298,7 @@ EditorChange FieldEditor::undo(EditMode mode)
         }
     } else if (entry.position <= text_.size() && !wouldPrecedeNewMinus(entry, mode)) {
         caret_ = anchor_ = entry.position;
-        if (!keepingSelectionOnFailure(before,
-                                       [&] { return insertAccepted(entry.text, mode, false); })) {
-            caret_ = before.caret;
-            anchor_ = before.anchor;
-        }
+        selectionBackUnlessDone(before, [&] { return insertAccepted(entry.text, mode, false); });
     }
     undoBytes_ -= bytesOf(entry);
     undo_.pop_back();

@@ -145,8 +145,9 @@ private:
     UndoEntry deletionEntry(qsizetype from, qsizetype to) const;
     // Room for that many more undo entries, so that recording them cannot fail.
     void makeRoomForUndo(std::size_t entries);
-    // Runs `edit`; if it throws (out of memory), puts the caret and anchor back first.
-    template <typename Edit> bool keepingSelectionOnFailure(const State &before, Edit edit);
+    // Runs `edit`; if it is refused (returns false) or throws (out of memory), puts the caret and
+    // anchor back as they were `before`.
+    template <typename Edit> void selectionBackUnlessDone(const State &before, Edit edit);
     bool wouldPrecedeNewMinus(const UndoEntry &deletion, EditMode mode) const;
     bool removeSelection();
     void placeCaret(qsizetype position, bool extendSelection);

@@ -13,10 +13,7 @@ FixedFrame fixedFrame(QSize client, bool maximiseBoxAlways)
 
 bool drawsMaximiseBoxAlways(QStringView windowManagerName)
 {
-    // openbox lays out its title bar's buttons from the label outwards and keeps each one that
-    // has a shown button between it and the label, drawn in its disabled look; with the default
-    // layout (icon, label, minimise, maximise, close) the maximise box is never hidden, and
-    // nothing a window asks for hides the minimise box. LXDE and LXQt run openbox.
+    // openbox (see fixedframe.h), as LXDE and LXQt run it too.
     return windowManagerName.compare(u"Openbox", Qt::CaseInsensitive) == 0;
 }
 

@@ -202,8 +202,7 @@ void TForm::Loaded()
         // show no maximise box for a fixed one; under one that shows the box anyway, the window
         // lets itself be resized in steps no drag can take, so that the box works (fixedframe.h).
         // Qt's own title bar on Wayland always has the box: see followWindowState.
-        fixedFrame_ =
-            platform::fixedFrame(size(), platform::drawsMaximiseBoxAlways(windowManagerName()));
+        fixedFrame_ = frameFor(size());
         holdSize();
         Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -312,13 +311,17 @@ QString TForm::windowManagerName() const
     return platform::x11WindowManagerName();
 }
 
+platform::FixedFrame TForm::frameFor(QSize client) const
+{
+    return platform::fixedFrame(client, platform::drawsMaximiseBoxAlways(windowManagerName()));
+}
+
 // Another window manager has claimed the screen (or none has): the size hints follow it, so that
 // openbox, replacing another one, gets a window it may maximise, and the others a fixed one. The
 // window's Motif hints stay as they were: none of these decides its maximise box by them.
 void TForm::followWindowManager()
 {
-    const platform::FixedFrame frame = platform::fixedFrame(
-        fixedFrame_->minimum, platform::drawsMaximiseBoxAlways(windowManagerName()));
+    const platform::FixedFrame frame = frameFor(fixedFrame_->minimum);
     if (frame.maximiseBox == fixedFrame_->maximiseBox)
         return;
     fixedFrame_ = frame;

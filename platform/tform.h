@@ -76,6 +76,8 @@ private:
     void followWindowState();
     void holdSize();
     void letSizeGo();
+    // The frame of a fixed window of this client size under the window manager running now.
+    platform::FixedFrame frameFor(QSize client) const;
     void followWindowManager();
 
     bool placed_ = false;

@@ -101,20 +101,23 @@ X11WindowManagerWatch::X11WindowManagerWatch(QObject *parent) : QObject(parent)
     if (!connection)
         return;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return;
+    // Both asked at once: one round trip at start-up.
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    const auto atom =
-        reply(connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name));
-    if (!screen || !atom)
+    const auto atomCookie = xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name);
+    const auto attributesCookie = xcb_get_window_attributes(connection, screen->root);
+    const auto atom = reply(connection, atomCookie);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
+    if (!atom)
         return;
     root_ = screen->root;
     claim_ = atom->atom;
     // Qt's own screen handling already asks for the root window's property changes; asking
     // again adds the mask to what this client listens to there, and keeps what Qt asked for.
-    const auto attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, root_), nullptr);
     const uint32_t mask =
         (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    std::free(attributes);
     xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
     QCoreApplication::instance()->installNativeEventFilter(this);

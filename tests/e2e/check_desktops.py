@@ -74,11 +74,10 @@ def x11_frame(desktop, window, settle=10.0):
     deadline = time.monotonic() + settle
     while True:
         x, y, width, height = desktop.geometry(window)
-        extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
-        numbers = re.findall(r"\d+", extents.split("=", 1)[-1])
-        left, top = (int(numbers[0]), int(numbers[2])) if len(numbers) == 4 else (0, 0)
+        extents = desktop.frame_extents(window)
+        left, top = (extents[0], extents[2]) if extents else (0, 0)
         frame = (x - left, y - top)
-        if (len(numbers) == 4 and min(frame) >= 0) or time.monotonic() >= deadline:
+        if (extents and min(frame) >= 0) or time.monotonic() >= deadline:
             return (width, height), frame, (x + width // 2, y - max(top // 2, 1))
         time.sleep(0.05)
 
@@ -86,6 +85,20 @@ def x11_frame(desktop, window, settle=10.0):
 def read_x11_window(app):
     return {"fields": [app.read_text(p) for p in (THICKNESS_FIELD, WIDTH_FIELD, LENGTH_FIELD)],
             "result": app.read_text(RESULT_BOX)}
+
+
+def calculate_on_x11(app):
+    """100, 100, 100 typed from the first field on and the button clicked: "83,333.33 BF"."""
+    app.activate()
+    app.enter(100, 100, 100)
+    app.click(CALCULATE_BUTTON)
+    check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
+
+
+def close_on_x11(desktop, app):
+    """The window closed as a taskbar closes it; the program ends with 0."""
+    desktop.output(["wmctrl", "-i", "-c", str(app.window)])
+    check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
 
 
 def check_held(desktop, app, size, frame, after):
@@ -102,8 +115,7 @@ def frame_edges(desktop, window):
     """The frame's left, top, right and bottom edges on the screen (right and bottom exclusive),
     by the extents the window manager reports."""
     x, y, width, height = desktop.geometry(window)
-    left, right, top, bottom = [int(n) for n in re.findall(r"\d+", desktop.prop(
-        window, "_NET_FRAME_EXTENTS").split("=", 1)[1])]
+    left, right, top, bottom = desktop.frame_extents(window)
     return x - left, y - top, x + width + right, y + height + bottom
 
 
@@ -220,10 +232,7 @@ def row_x11(name, binary):
               f"the window's maximise function and box (_MOTIF_WM_HINTS {motif}): "
               f"expected {'both' if maximisable else 'neither'}")
 
-        app.activate()
-        app.enter(100, 100, 100)
-        app.click(CALCULATE_BUTTON)
-        check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
+        calculate_on_x11(app)
 
         if maximisable:
             openbox_maximise(desktop, app, size, frame)
@@ -234,8 +243,7 @@ def row_x11(name, binary):
             time.sleep(0.5)  # the window manager's answer, if any
             check_held(desktop, app, size, frame, "the maximise attempts")
 
-        desktop.output(["wmctrl", "-i", "-c", str(app.window)])
-        check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
+        close_on_x11(desktop, app)
 
 
 def row_replaced(binary):
@@ -245,10 +253,7 @@ def row_replaced(binary):
         app = Kelvarin(desktop, binary)
         check("MAXIMIZE" not in desktop.prop(app.window, "_NET_WM_ALLOWED_ACTIONS"),
               "mutter offers a maximise action to a fixed window")
-        app.activate()
-        app.enter(100, 100, 100)
-        app.click(CALCULATE_BUTTON)
-        check_equal(read_x11_window(app), EXPECTED, "the window after 100, 100, 100")
+        calculate_on_x11(app)
 
         desktop.spawn(["openbox", "--replace"], stdout=subprocess.DEVNULL,
                       stderr=subprocess.DEVNULL)
@@ -279,14 +284,12 @@ def row_replaced(binary):
         def settled():  # mutter has framed the window and stopped moving it
             before = desktop.geometry(app.window)
             time.sleep(0.3)
-            return ("=" in desktop.prop(app.window, "_NET_FRAME_EXTENTS")
-                    and desktop.geometry(app.window) == before)
+            return desktop.frame_extents(app.window) and desktop.geometry(app.window) == before
 
         poll("mutter to have framed the window", settled)
         check_equal(read_x11_window(app), EXPECTED, "the window after the window managers changed")
 
-        desktop.output(["wmctrl", "-i", "-c", str(app.window)])
-        check_equal(app.process.wait(timeout=20), 0, "exit code after closing the window")
+        close_on_x11(desktop, app)
 
 
 # -- weston -------------------------------------------------------------------------------------

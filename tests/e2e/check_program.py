@@ -69,8 +69,7 @@ def check_placement(desktop, window, client_size):
     x, y, width, height = desktop.geometry(window)
     frame = desktop.frame_of(window)
     fx, fy, fw, fh = desktop.geometry(frame)
-    extents = desktop.prop(window, "_NET_FRAME_EXTENTS")
-    left, right, top, bottom = map(int, re.findall(r"\d+", extents.split("=", 1)[1]))
+    left, right, top, bottom = desktop.frame_extents(window)
     log(f"client {width}x{height} at ({x},{y}); frame {fw}x{fh} at ({fx},{fy}); "
         f"extents left {left} right {right} top {top} bottom {bottom}")
     check_equal((width, height), client_size, "client area size")

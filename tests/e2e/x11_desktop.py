@@ -9,6 +9,7 @@ Only the Python standard library is used.
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -327,6 +328,13 @@ class Desktop:
 
     def prop(self, window, name):
         return self.output(["xprop", "-id", str(window), name])
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the frame around a client window, as its window manager
+        reports them (_NET_FRAME_EXTENTS); None before it has."""
+        value = self.prop(window, "_NET_FRAME_EXTENTS").split("=", 1)
+        numbers = [int(n) for n in re.findall(r"\d+", value[1])] if len(value) == 2 else []
+        return tuple(numbers) if len(numbers) == 4 else None
 
     def screenshot(self, window, path):
         """Saves a PNG of a window once what it shows has stopped changing."""
